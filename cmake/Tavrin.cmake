@@ -1,0 +1,30 @@
+# tavrin_library(NAME SOURCES ... DEPS ...): one library target per source folder.
+function(tavrin_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# tavrin_test(NAME SOURCES ... DEPS ...): a GoogleTest executable whose cases CTest discovers.
+# Labels come from the directory property LABELS set by the layer's folder.
+function(tavrin_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# Adds every direct subfolder that has a CMakeLists.txt, in name order, so a new subsystem only
+# needs its own folder.
+macro(tavrin_add_subdirs)
+    file(GLOB _tavrin_children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+    list(SORT _tavrin_children)
+    foreach(_child ${_tavrin_children})
+        get_filename_component(_dir ${_child} DIRECTORY)
+        add_subdirectory(${_dir})
+    endforeach()
+endmacro()

@@ -1,0 +1,77 @@
+#include "engine/core/TypeRegistry.h"
+
+#include "engine/core/Transform.h"
+
+namespace eng {
+
+bool EnumInfo::Parse(std::string_view text, std::int64_t& out) const {
+    for (auto& [n, v] : values)
+        if (n == text) {
+            out = v;
+            return true;
+        }
+    return false;
+}
+
+std::string_view EnumInfo::NameOf(std::int64_t value) const {
+    for (auto& [n, v] : values)
+        if (v == value) return n;
+    return {};
+}
+
+bool TypeInfo::IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        if (t == &other) return true;
+    return false;
+}
+
+TypeRegistry& TypeRegistry::Instance() {
+    static TypeRegistry registry;
+    return registry;
+}
+
+TypeRegistry::TypeRegistry() {
+    auto root = std::make_unique<TypeInfo>();
+    root->name = "Component";
+    root->fullName = "Component";
+    root->isInstance = [](const Component&) { return true; };
+    detail::TypeSlot<Component>() = &Add(std::move(root));
+    AddTypeId(typeid(Component), *detail::TypeSlot<Component>());
+    Register<Behavior, Component>("Behavior", "");
+    Register<Transform, Component>("Transform", "");
+}
+
+const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
+    TypeInfo& ref = *info;
+    byFullName_[ref.fullName] = &ref;
+    byName_[ref.name] = std::move(info);
+    return ref;
+}
+
+const TypeInfo* TypeRegistry::Find(std::string_view name) const {
+    if (auto it = byName_.find(name); it != byName_.end()) return it->second.get();
+    if (auto it = byFullName_.find(name); it != byFullName_.end()) return it->second;
+    return nullptr;
+}
+
+std::vector<const TypeInfo*> TypeRegistry::All() const {
+    std::vector<const TypeInfo*> out;
+    for (auto& [n, t] : byName_) out.push_back(t.get());
+    return out;
+}
+
+std::shared_ptr<Component> TypeRegistry::Create(std::string_view name) const {
+    const TypeInfo* t = Find(name);
+    return t && t->create ? t->create() : nullptr;
+}
+
+const TypeInfo* TypeRegistry::TypeOfInstance(const Component& c) const {
+    if (auto it = byTypeId_.find(typeid(c)); it != byTypeId_.end()) return it->second;
+    // An unregistered subclass: its most derived registered base.
+    const TypeInfo* best = nullptr;
+    for (auto& [n, t] : byName_)
+        if (t->isInstance && t->isInstance(c) && (!best || t->IsA(*best))) best = t.get();
+    return best;
+}
+
+} // namespace eng

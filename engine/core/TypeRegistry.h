@@ -1,0 +1,120 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Fields.h"
+
+#include <map>
+#include <typeindex>
+#include <unordered_map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+/// What the registry knows of a component type.
+struct TypeInfo {
+    /// Simple name, as scene files write it ("Actions").
+    std::string name;
+    /// With its namespace ("Tavrin.Core.Actions"); scene files may use it too.
+    std::string fullName;
+    /// The registered base type, for is-a lookups; null for Component itself.
+    const TypeInfo* base = nullptr;
+    /// Makes a new instance; null for abstract types.
+    std::shared_ptr<Component> (*create)() = nullptr;
+    /// Per-frame phases the type takes part in.
+    std::uint8_t phases = 0;
+    /// Whether a component is this type or derives from it.
+    bool (*isInstance)(const Component&) = nullptr;
+    /// Visits the instance's fields, its bases' first.
+    void (*visitFields)(Component&, FieldVisitor&) = nullptr;
+
+    bool IsA(const TypeInfo& other) const;
+};
+
+/// Every component type, registered once by name. Filled by each layer's registration function before a
+/// scene is loaded; registering the same type again is a no-op, so tests may call those functions freely.
+class TypeRegistry {
+public:
+    /// The process's registry.
+    static TypeRegistry& Instance();
+
+    /// Registers T under `name` in namespace `ns` ("Tavrin.Core"; empty for none), deriving from Base.
+    template <class T, class Base = Component> const TypeInfo& Register(std::string_view name, std::string_view ns);
+
+    /// A type by simple or full name, or null.
+    const TypeInfo* Find(std::string_view name) const;
+    /// All registered types in name order.
+    std::vector<const TypeInfo*> All() const;
+    /// Makes a component by type name; null when unknown or abstract.
+    std::shared_ptr<Component> Create(std::string_view name) const;
+    /// The registered type of a live component (its most derived registered type), or null.
+    const TypeInfo* TypeOfInstance(const Component& c) const;
+
+    /// Registered enums by name, for schemas.
+    void AddEnum(const EnumInfo& info) { enums_[info.name] = &info; }
+    const std::map<std::string, const EnumInfo*, std::less<>>& Enums() const { return enums_; }
+
+private:
+    TypeRegistry();
+    const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
+    void AddTypeId(std::type_index id, const TypeInfo& info) { byTypeId_[id] = &info; }
+
+    std::map<std::string, std::unique_ptr<TypeInfo>, std::less<>> byName_;
+    std::map<std::string, const TypeInfo*, std::less<>> byFullName_;
+    std::map<std::string, const EnumInfo*, std::less<>> enums_;
+    std::unordered_map<std::type_index, const TypeInfo*> byTypeId_;
+};
+
+namespace detail {
+template <class T> const TypeInfo*& TypeSlot() {
+    static const TypeInfo* info = nullptr;
+    return info;
+}
+template <class T>
+concept HasComponentFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+/// Whether T lists fields of its own, rather than only inheriting its base's Fields member.
+template <class T, class Base> constexpr bool DeclaresOwnFields() {
+    if constexpr (!HasComponentFields<T>)
+        return false;
+    else if constexpr (!HasComponentFields<Base>)
+        return true;
+    else
+        return !std::is_same_v<decltype(&T::template Fields<FieldVisitor>),
+                               decltype(&Base::template Fields<FieldVisitor>)>;
+}
+} // namespace detail
+
+/// The registered info of T; T must have been registered.
+template <class T> const TypeInfo& TypeOf() {
+    const TypeInfo* info = detail::TypeSlot<T>();
+    if (!info) info = TypeRegistry::Instance().Find("Component"); // unregistered: behaves as a plain component
+    return *info;
+}
+
+template <class T, class Base> const TypeInfo& TypeRegistry::Register(std::string_view name, std::string_view ns) {
+    if (const TypeInfo* existing = detail::TypeSlot<T>()) return *existing;
+    static_assert(std::is_base_of_v<Base, T> && std::is_base_of_v<Component, Base>);
+    auto info = std::make_unique<TypeInfo>();
+    info->name = std::string(name);
+    info->fullName = ns.empty() ? std::string(name) : std::string(ns) + "." + std::string(name);
+    info->base = &TypeOf<Base>();
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        info->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+    info->phases = detail::PhasesOf<T>();
+    info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+    info->visitFields = [](Component& c, FieldVisitor& v) {
+        const TypeInfo* b = TypeOf<T>().base;
+        if (b && b->visitFields && b != &TypeOf<T>()) b->visitFields(c, v);
+        // Only fields T declares itself: a type without its own Fields member inherits the base's, which
+        // the base's entry has visited already.
+        if constexpr (detail::DeclaresOwnFields<T, Base>()) static_cast<T&>(c).Fields(v);
+    };
+    const TypeInfo& added = Add(std::move(info));
+    detail::TypeSlot<T>() = &added;
+    AddTypeId(typeid(T), added);
+    return added;
+}
+
+} // namespace eng

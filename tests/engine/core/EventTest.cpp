@@ -1,0 +1,30 @@
+#include "engine/core/Event.h"
+#include "engine/core/World.h"
+#include "tests/support/WorldFixture.h"
+
+namespace {
+
+class EventTest : public test::WorldFixture {};
+
+TEST_F(EventTest, OrderedSkipsDestroyedTargetsAndToleratesRemovalDuringInvoke) {
+    eng::Event<int> ev;
+    std::vector<std::string> calls;
+    eng::SceneObject& gone = W().CreateObject("Gone");
+    int second = 0;
+    ev.Add([&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        ev.Remove(second); // removing a later listener does not disturb the call in progress
+    });
+    second = ev.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    ev.Add(gone, [&](int v) { calls.push_back("gone" + std::to_string(v)); });
+    ev.Add([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    W().Destroy(gone);
+    ev.Invoke(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1"}));
+    calls.clear();
+    Frames(1);
+    ev.Invoke(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "c2"}));
+}
+
+} // namespace

@@ -1,0 +1,278 @@
+#include "engine/core/World.h"
+#include "tests/support/WorldFixture.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::Behavior;
+using eng::Ref;
+using eng::SceneObject;
+
+/// Records every hook into a shared journal as "<object>.<hook>".
+class Probe : public Behavior {
+public:
+    explicit Probe(std::vector<std::string>* journal = nullptr) : journal_(journal) {}
+    void OnCreated() override { Note("created"); }
+    void OnEnabled() override { Note("enabled"); }
+    void OnDisabled() override { Note("disabled"); }
+    void OnFirstFrame() override { Note("first"); }
+    void OnUpdate() override {
+        ++updates;
+        if (onUpdate) onUpdate();
+    }
+    void OnFixedStep() override { ++fixedSteps; }
+    void OnLateUpdate() override { ++lateUpdates; }
+    void OnDestroyed() override { Note("destroyed"); }
+    void OnQuit() override { Note("quit"); }
+
+    int updates = 0, fixedSteps = 0, lateUpdates = 0;
+    std::function<void()> onUpdate;
+
+private:
+    void Note(const char* hook) {
+        if (journal_) journal_->push_back(Name() + "." + hook);
+    }
+    std::vector<std::string>* journal_;
+};
+
+/// A plain component: no behaviour, no phases.
+class Tagged : public eng::Component {};
+
+class WorldTest : public test::WorldFixture {};
+
+TEST_F(WorldTest, RefTurnsFalseAtDestroyAndNeverDangles) {
+    SceneObject& o = W().CreateObject("A");
+    Probe& p = o.AddComponent<Probe>();
+    Ref<SceneObject> ro(o);
+    Ref<Probe> rp(p);
+    Ref<Behavior> rb = rp;
+    EXPECT_TRUE(ro);
+    EXPECT_TRUE(rb == rp);
+    W().Destroy(o);
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rp);
+    EXPECT_TRUE(rp == nullptr);
+    EXPECT_EQ(rp.Get(), nullptr);
+    Frames(1); // freed now; the handles must stay safe
+    EXPECT_FALSE(ro);
+    EXPECT_FALSE(rb);
+    EXPECT_EQ(W().ObjectCount(), 0u);
+}
+
+TEST_F(WorldTest, HooksOfANewComponentAndItsFirstFrames) {
+    std::vector<std::string> j;
+    SceneObject& o = W().CreateObject("A");
+    Probe& p = o.AddComponent<Probe>(&j);
+    EXPECT_EQ(j, (std::vector<std::string>{"A.created", "A.enabled"}));
+    Frames(1);
+    EXPECT_EQ(j.back(), "A.first");
+    EXPECT_EQ(p.updates, 1);
+    EXPECT_EQ(p.lateUpdates, 1);
+    Frames(2);
+    EXPECT_EQ(p.updates, 3);
+}
+
+TEST_F(WorldTest, ComponentOnInactiveObjectWaitsForActivation) {
+    std::vector<std::string> j;
+    SceneObject& o = W().CreateObject("A");
+    o.SetActive(false);
+    Probe& p = o.AddComponent<Probe>(&j);
+    Frames(2);
+    EXPECT_TRUE(j.empty());
+    EXPECT_EQ(p.updates, 0);
+    o.SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"A.created", "A.enabled"}));
+}
+
+TEST_F(WorldTest, HierarchyOffAndOnRunsHooksDepthFirstInSiblingOrder) {
+    std::vector<std::string> j;
+    SceneObject& root = W().CreateObject("R");
+    SceneObject& a = W().CreateObject("A");
+    SceneObject& a1 = W().CreateObject("A1");
+    SceneObject& b = W().CreateObject("B");
+    a.GetTransform().SetParent(&root.GetTransform());
+    a1.GetTransform().SetParent(&a.GetTransform());
+    b.GetTransform().SetParent(&root.GetTransform());
+    for (SceneObject* o : {&root, &a, &a1, &b}) o->AddComponent<Probe>(&j);
+    b.SetActive(false);
+    Frames(1);
+    j.clear();
+
+    root.SetActive(false);
+    EXPECT_EQ(j, (std::vector<std::string>{"R.disabled", "A.disabled", "A1.disabled"}));
+    EXPECT_FALSE(a1.ActiveInHierarchy());
+    EXPECT_TRUE(a1.ActiveSelf());
+    j.clear();
+
+    root.SetActive(true);
+    EXPECT_EQ(j, (std::vector<std::string>{"R.enabled", "A.enabled", "A1.enabled"}));
+    j.clear();
+    b.SetActive(true); // created and enabled; first-frame before its first update
+    EXPECT_EQ(j, (std::vector<std::string>{"B.enabled"}));
+}
+
+TEST_F(WorldTest, DestroyInsideUpdateSkipsTheRestAndFreesAtFrameEnd) {
+    std::vector<std::string> j;
+    SceneObject& a = W().CreateObject("A");
+    SceneObject& b = W().CreateObject("B");
+    Probe& pa = a.AddComponent<Probe>(&j);
+    Probe& pb = b.AddComponent<Probe>(&j);
+    Frames(1);
+    j.clear();
+    Ref<Probe> rb(pb);
+    pa.onUpdate = [&] {
+        W().Destroy(b);
+        W().Destroy(a); // destroying yourself mid-update is fine too
+        EXPECT_FALSE(rb);
+        EXPECT_EQ(j.size(), 0u); // hooks wait for the end of the frame
+    };
+    Frames(1);
+    EXPECT_EQ(pb.updates, 1); // not updated in the frame it was destroyed (it came after A)
+    EXPECT_EQ(j, (std::vector<std::string>{"B.disabled", "B.destroyed", "A.disabled", "A.destroyed"}));
+    EXPECT_EQ(W().ObjectCount(), 0u);
+}
+
+TEST_F(WorldTest, DestroyingAComponentKeepsTheObject) {
+    SceneObject& o = W().CreateObject("A");
+    Probe& p = o.AddComponent<Probe>();
+    o.AddComponent<Tagged>();
+    W().Destroy(p);
+    EXPECT_EQ(o.GetComponent<Probe>(), nullptr);
+    Frames(1);
+    EXPECT_EQ(o.Components().size(), 2u); // Transform and Tagged
+    eng::LogCapture log(W().GetLog());
+    W().Destroy(o.GetTransform());
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "cannot be destroyed"));
+}
+
+TEST_F(WorldTest, AnExceptionInAHookEndsOnlyThatCall) {
+    eng::LogCapture log(W().GetLog());
+    SceneObject& a = W().CreateObject("Thrower");
+    SceneObject& b = W().CreateObject("Other");
+    Probe& pa = a.AddComponent<Probe>();
+    Probe& pb = b.AddComponent<Probe>();
+    pa.onUpdate = [] { throw std::runtime_error("boom"); };
+    Frames(2);
+    EXPECT_EQ(pb.updates, 2);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "'Thrower': boom"));
+}
+
+TEST_F(WorldTest, FixedStepsFollowScaledTimeAndStopAtScaleZero) {
+    SceneObject& o = W().CreateObject("A");
+    Probe& p = o.AddComponent<Probe>();
+    Frames(1); // first frame: not in the fixed list yet
+    int base = p.fixedSteps;
+    Frames(60); // one second: 50 steps of 0.02
+    EXPECT_EQ(p.fixedSteps - base, 50);
+    W().SetTimeScale(0.0f);
+    base = p.fixedSteps;
+    Frames(120);
+    EXPECT_EQ(p.fixedSteps, base);
+    EXPECT_EQ(p.updates, 181);
+    W().SetTimeScale(0.5f);
+    base = p.fixedSteps;
+    Frames(60);
+    EXPECT_EQ(p.fixedSteps - base, 25);
+}
+
+TEST_F(WorldTest, ClocksAndTimeScale) {
+    eng::LogCapture log(W().GetLog());
+    W().SetTimeScale(0.25f);
+    Frames(60);
+    EXPECT_NEAR(W().GetTime().time, 0.25, 1e-6);
+    EXPECT_NEAR(W().GetTime().realTime, 1.0, 1e-6);
+    EXPECT_EQ(W().GetTime().frameCount, 60u);
+    W().SetTimeScale(-1.0f);
+    EXPECT_FLOAT_EQ(W().TimeScale(), 0.25f);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Time scale -1"));
+    W().SetTimeScale(1.0f);
+    W().Step(5.0f); // a hitch is clamped on the scaled clock only
+    EXPECT_NEAR(W().GetTime().deltaTime, 1.0f / 3.0f, 1e-6);
+    EXPECT_FLOAT_EQ(W().GetTime().unscaledDeltaTime, 5.0f);
+}
+
+TEST_F(WorldTest, LookupsAreIsAAndSelfFirstDepthFirst) {
+    SceneObject& root = W().CreateObject("R");
+    SceneObject& a = W().CreateObject("A");
+    SceneObject& b = W().CreateObject("B");
+    SceneObject& a1 = W().CreateObject("A1");
+    a.GetTransform().SetParent(&root.GetTransform());
+    b.GetTransform().SetParent(&root.GetTransform());
+    a1.GetTransform().SetParent(&a.GetTransform());
+    Probe& pa1 = a1.AddComponent<Probe>();
+    Probe& pb = b.AddComponent<Probe>();
+    EXPECT_EQ(root.GetComponentInChildren<Behavior>(), &pa1); // A's subtree before B
+    a.SetActive(false);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(), &pb);
+    EXPECT_EQ(root.GetComponentInChildren<Probe>(true), &pa1);
+    EXPECT_EQ(a1.GetComponentInParent<Probe>(), nullptr);
+    EXPECT_EQ(a1.GetComponentInParent<Probe>(true), &pa1);
+    EXPECT_EQ(root.GetComponentsInChildren<Probe>(true).size(), 2u);
+    EXPECT_EQ(W().FindAll<Probe>(), (std::vector<Probe*>{&pb}));
+    EXPECT_EQ(W().FindFirst<eng::Transform>(), &root.GetTransform());
+    EXPECT_EQ(a1.Path(), "R/A/A1");
+}
+
+TEST_F(WorldTest, InstanceIdsAreUniqueAndNeverReused) {
+    SceneObject& a = W().CreateObject("A");
+    auto id = a.InstanceId();
+    W().Destroy(a);
+    Frames(1);
+    SceneObject& b = W().CreateObject("B");
+    EXPECT_GT(b.InstanceId(), id);
+    EXPECT_NE(b.GetTransform().InstanceId(), b.InstanceId());
+}
+
+TEST_F(WorldTest, QuitCallsQuitHooksThenDestroysEverything) {
+    std::vector<std::string> j;
+    SceneObject& a = W().CreateObject("A");
+    SceneObject& k = W().CreateObject("K");
+    a.AddComponent<Probe>(&j);
+    k.AddComponent<Probe>(&j);
+    W().KeepAcrossLoads(k);
+    Frames(1);
+    j.clear();
+    W().Quit();
+    EXPECT_EQ(j, (std::vector<std::string>{"A.quit", "K.quit", "A.disabled", "A.destroyed", "K.disabled",
+                                           "K.destroyed"}));
+    EXPECT_EQ(W().ObjectCount(), 0u);
+    Frames(1); // a step after quitting does nothing
+    EXPECT_EQ(W().GetTime().frameCount, 1u);
+}
+
+TEST_F(WorldTest, EnableDisableAndReparentingUnderAnInactiveParent) {
+    std::vector<std::string> j;
+    SceneObject& off = W().CreateObject("Off");
+    off.SetActive(false);
+    SceneObject& a = W().CreateObject("A");
+    Probe& p = a.AddComponent<Probe>(&j);
+    p.SetEnabled(false);
+    p.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(p.updates, 1);
+    j.clear();
+    a.GetTransform().SetParent(&off.GetTransform());
+    EXPECT_FALSE(a.ActiveInHierarchy());
+    EXPECT_EQ(j, (std::vector<std::string>{"A.disabled"}));
+    Frames(1);
+    EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(WorldTest, FrameHooksRunInTheirPhase) {
+    std::vector<std::string> order;
+    SceneObject& o = W().CreateObject("A");
+    Probe& p = o.AddComponent<Probe>();
+    Frames(1);
+    p.onUpdate = [&] { order.push_back("update"); };
+    W().AddFrameHook(eng::FramePhase::LateLast, [&] { order.push_back("late-last"); });
+    W().AddFrameHook(eng::FramePhase::Input, [&] { order.push_back("input"); });
+    W().AddFrameHook(eng::FramePhase::EndOfFrame, [&] { order.push_back("end"); });
+    W().PostToMainThread([&] { order.push_back("posted"); });
+    Frames(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "input", "update", "late-last", "end"}));
+}
+
+} // namespace

@@ -320,6 +320,7 @@ void World::MarkDestroyed(SceneObject& root) {
 
 void World::Destroy(SceneObject& object) {
     if (object.destroyed_) return;
+    if (observers_.destroyed) observers_.destroyed(object);
     MarkDestroyed(object);
     pendingObjectFrees_.push_back(object.shared_from_this());
 }
@@ -486,7 +487,19 @@ SceneObject& World::CreateObject(std::string name, Scene* scene) {
     auto o = NewObject(std::move(name));
     if (!scene) scene = active_ ? active_ : &CreateScene("Untitled");
     AddRoot(*o, *scene);
+    NotifyCreated(*o);
     return *o;
+}
+
+SceneObject& World::CreateDetachedObject(std::string name) {
+    auto o = NewObject(std::move(name));
+    return *o;
+}
+
+void World::AttachToScene(SceneObject& root, Scene& scene) {
+    if (root.GetTransform().Parent()) root.GetTransform().SetParent(nullptr);
+    RemoveRoot(root);
+    AddRoot(root, scene);
 }
 
 void World::ReleaseObject(SceneObject& o) {

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -56,6 +58,15 @@ public:
     void SetMaximumDeltaTime(float seconds);
     /// Observer of time-scale changes (for the trace).
     void SetTimeScaleListener(std::function<void(float)> listener) { timeScaleListener_ = std::move(listener); }
+
+    /// Observers of the run, for the trace. Objects built by a scene load (while activation is held) are
+    /// reported by the load, not one by one.
+    struct Observers {
+        std::function<void(SceneObject&)> created;    ///< a root or clone made at run time
+        std::function<void(SceneObject&)> destroyed;  ///< Destroy called on it (not on its descendants)
+        std::function<void(SceneObject&, bool)> activeChanged; ///< its own active flag changed
+    };
+    Observers& GetObservers() { return observers_; }
 
     /// Runs one frame of `dt` real seconds:
     /// 1 clocks; 2 main-thread queue; 3 input edges; 4 fixed steps (none at time scale 0);
@@ -127,7 +138,30 @@ public:
     /// The layer of that name, or -1.
     int NameToLayer(std::string_view name) const;
 
+    /// Engine subsystems made beside the World (scene manager, physics, input, preference store...) are
+    /// found through it; the owner registers and unregisters them. Null when absent.
+    template <class T> void SetService(T* service) {
+        if (service)
+            services_[typeid(T)] = service;
+        else
+            services_.erase(typeid(T));
+    }
+    template <class T> T* GetService() const {
+        auto it = services_.find(typeid(T));
+        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    /// A new object in no scene: never found by scene searches, never activated. Loaders build template
+    /// prototypes this way.
+    SceneObject& CreateDetachedObject(std::string name);
+    /// Puts a detached object (or an object of another scene) at the root of `scene`.
+    void AttachToScene(SceneObject& root, Scene& scene);
+
     std::uint64_t NextInstanceId() { return nextId_++; }
+    /// Reports a new object to the observers (CreateObject and cloning do this).
+    void NotifyCreated(SceneObject& object) {
+        if (observers_.created && !ActivationHeld()) observers_.created(object);
+    }
 
 private:
     friend class SceneObject;
@@ -173,6 +207,7 @@ private:
     Random random_;
     double fixedAccumulator_ = 0.0;
     std::function<void(float)> timeScaleListener_;
+    Observers observers_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;
@@ -197,6 +232,7 @@ private:
     std::uint64_t nextId_ = 1;
     std::array<std::string, kLayerCount> layerNames_;
     World* previousCurrent_ = nullptr;
+    std::unordered_map<std::type_index, void*> services_;
 };
 
 template <class Fn> void World::ForEachActive(Fn&& fn) const {

@@ -41,7 +41,12 @@ private:
 /// A plain component: no behaviour, no phases.
 class Tagged : public eng::Component {};
 
-class WorldTest : public test::WorldFixture {};
+class WorldTest : public test::WorldFixture {
+protected:
+    // The World goes first: its teardown runs hooks that write to the journal.
+    ~WorldTest() override { world.reset(); }
+    std::vector<std::string> j;
+};
 
 TEST_F(WorldTest, RefTurnsFalseAtDestroyAndNeverDangles) {
     SceneObject& o = W().CreateObject("A");
@@ -63,7 +68,6 @@ TEST_F(WorldTest, RefTurnsFalseAtDestroyAndNeverDangles) {
 }
 
 TEST_F(WorldTest, HooksOfANewComponentAndItsFirstFrames) {
-    std::vector<std::string> j;
     SceneObject& o = W().CreateObject("A");
     Probe& p = o.AddComponent<Probe>(&j);
     EXPECT_EQ(j, (std::vector<std::string>{"A.created", "A.enabled"}));
@@ -76,7 +80,6 @@ TEST_F(WorldTest, HooksOfANewComponentAndItsFirstFrames) {
 }
 
 TEST_F(WorldTest, ComponentOnInactiveObjectWaitsForActivation) {
-    std::vector<std::string> j;
     SceneObject& o = W().CreateObject("A");
     o.SetActive(false);
     Probe& p = o.AddComponent<Probe>(&j);
@@ -88,7 +91,6 @@ TEST_F(WorldTest, ComponentOnInactiveObjectWaitsForActivation) {
 }
 
 TEST_F(WorldTest, HierarchyOffAndOnRunsHooksDepthFirstInSiblingOrder) {
-    std::vector<std::string> j;
     SceneObject& root = W().CreateObject("R");
     SceneObject& a = W().CreateObject("A");
     SceneObject& a1 = W().CreateObject("A1");
@@ -115,7 +117,6 @@ TEST_F(WorldTest, HierarchyOffAndOnRunsHooksDepthFirstInSiblingOrder) {
 }
 
 TEST_F(WorldTest, DestroyInsideUpdateSkipsTheRestAndFreesAtFrameEnd) {
-    std::vector<std::string> j;
     SceneObject& a = W().CreateObject("A");
     SceneObject& b = W().CreateObject("B");
     Probe& pa = a.AddComponent<Probe>(&j);
@@ -227,7 +228,6 @@ TEST_F(WorldTest, InstanceIdsAreUniqueAndNeverReused) {
 }
 
 TEST_F(WorldTest, QuitCallsQuitHooksThenDestroysEverything) {
-    std::vector<std::string> j;
     SceneObject& a = W().CreateObject("A");
     SceneObject& k = W().CreateObject("K");
     a.AddComponent<Probe>(&j);
@@ -244,7 +244,6 @@ TEST_F(WorldTest, QuitCallsQuitHooksThenDestroysEverything) {
 }
 
 TEST_F(WorldTest, EnableDisableAndReparentingUnderAnInactiveParent) {
-    std::vector<std::string> j;
     SceneObject& off = W().CreateObject("Off");
     off.SetActive(false);
     SceneObject& a = W().CreateObject("A");

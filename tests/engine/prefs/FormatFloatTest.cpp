@@ -1,0 +1,59 @@
+#include "engine/prefs/FormatFloat.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace eng {
+namespace {
+
+TEST(FormatFloat, ShortestPlainDecimal) {
+    struct Case {
+        float v;
+        const char* text;
+    };
+    const Case cases[] = {
+        {49.0f, "49"},
+        {0.1f, "0.1"},
+        {-0.5f, "-0.5"},
+        {0.0f, "0"},
+        {-0.0f, "-0"},
+        {1.0f / 3.0f, "0.33333334"},
+        {1e-6f, "0.000001"},
+        {16777216.0f, "16777216"},
+        {123456.79f, "123456.79"},
+        {1.5e10f, "15000000000"},
+        {std::numeric_limits<float>::max(), "340282350000000000000000000000000000000"},
+        {std::numeric_limits<float>::denorm_min(), "0.000000000000000000000000000000000000000000001"},
+        {-std::numeric_limits<float>::denorm_min(), "-0.000000000000000000000000000000000000000000001"},
+        {std::numeric_limits<float>::infinity(), "inf"},
+        {-std::numeric_limits<float>::infinity(), "-inf"},
+        {std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<float>::quiet_NaN(), "nan"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFloat(c.v), c.text) << "for " << c.text;
+}
+
+TEST(FormatFloat, ReadsBackToTheSameFloat) {
+    std::mt19937 rng(7);
+    for (int i = 0; i < 100000; ++i) {
+        std::uint32_t bits = rng();
+        float v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (!std::isfinite(v)) continue;
+        std::string text = FormatFloat(v);
+        ASSERT_EQ(text.find_first_of("eE"), std::string::npos) << text;
+        float back = std::strtof(text.c_str(), nullptr);
+        std::uint32_t backBits;
+        std::memcpy(&backBits, &back, sizeof back);
+        ASSERT_EQ(backBits, bits) << text;
+    }
+}
+
+} // namespace
+} // namespace eng

@@ -1,0 +1,456 @@
+#include "engine/core/RoutineScheduler.h"
+
+#include <cassert>
+#include <exception>
+#include <new>
+#include <utility>
+
+namespace eng {
+namespace detail {
+
+/// Everything about one started routine that must outlive its frame while handles to it exist.
+/// Pooled (FramePool), reference-counted by the handles plus one reference held while it runs.
+struct RoutineState {
+    std::uint32_t refs = 0;
+    /// False once stopped or ended.
+    bool running = true;
+    bool hostLinked = false;
+    /// The last value, copied from the frame when it ends.
+    RoutineValue last;
+    /// Set while the frame exists; LastValue reads it there meanwhile.
+    Routine::promise_type* promise = nullptr;
+    RoutineScheduler* scheduler = nullptr;
+    /// Index of its entry in the scheduler.
+    std::size_t slot = 0;
+    const IRoutineHost* host = nullptr;
+    std::shared_ptr<void> pin;
+    RoutineState* hostPrev = nullptr;
+    RoutineState* hostNext = nullptr;
+    /// The routine this one waits on, while linked among that one's waiters.
+    RoutineState* target = nullptr;
+    RoutineState* waitPrev = nullptr;
+    RoutineState* waitNext = nullptr;
+    RoutineState* waitersHead = nullptr;
+    RoutineState* waitersTail = nullptr;
+};
+
+namespace {
+
+RoutineState* NewState() { return ::new (FramePool::Allocate(sizeof(RoutineState))) RoutineState(); }
+
+void Retain(RoutineState* state) noexcept {
+    if (state != nullptr) ++state->refs;
+}
+
+void Release(RoutineState* state) noexcept {
+    if (state != nullptr && --state->refs == 0) {
+        state->~RoutineState();
+        FramePool::Free(state, sizeof(RoutineState));
+    }
+}
+
+} // namespace
+} // namespace detail
+
+using detail::RoutineState;
+
+namespace {
+
+// So that a 1 s wait at 1/60 s frames lasts exactly 60 frames despite rounding in the summed time.
+constexpr double WAIT_TOLERANCE = 1e-6;
+
+std::size_t HashOf(const IRoutineHost* host, std::size_t mask) {
+    auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(host));
+    x ^= x >> 33;
+    x *= 0xff51afd7ed558ccdULL;
+    x ^= x >> 33;
+    return static_cast<std::size_t>(x) & mask;
+}
+
+} // namespace
+
+enum class RoutineScheduler::Wait : std::uint8_t {
+    NextFrame,   ///< None or an integer: the next frame.
+    Until,       ///< A predicate, tested once per pass from the next frame on.
+    Seconds,     ///< Game time >= deadline, from the next frame on.
+    RealSeconds, ///< Real time >= deadline, from the next frame on.
+    Handle,      ///< Linked among a routine's waiters; woken when it ends.
+    Poll,        ///< A routine of another scheduler: polled each pass.
+    Ready,       ///< The awaited routine ended: step in this pass (or the next, if outside one).
+};
+
+struct RoutineScheduler::Entry {
+    std::coroutine_handle<Routine::promise_type> coro; ///< Null: a hole left by an ended routine.
+    RoutineState* state;
+    std::uint64_t frame; ///< Frame of the last step.
+    double deadline;
+    Wait wait;
+    bool executing;     ///< Inside its step (or its predicate): its frame must not be destroyed now.
+    bool stopRequested; ///< Stopped while executing: ended once the step returns.
+};
+
+struct RoutineScheduler::HostSlot {
+    const IRoutineHost* host = nullptr; ///< Null: free.
+    RoutineState* head = nullptr;
+};
+
+RoutineHandle::RoutineHandle(RoutineState* state) noexcept : state_(state) { detail::Retain(state_); }
+
+RoutineHandle::RoutineHandle(const RoutineHandle& other) noexcept : state_(other.state_) { detail::Retain(state_); }
+
+RoutineHandle& RoutineHandle::operator=(const RoutineHandle& other) noexcept {
+    detail::Retain(other.state_);
+    detail::Release(state_);
+    state_ = other.state_;
+    return *this;
+}
+
+RoutineHandle& RoutineHandle::operator=(RoutineHandle&& other) noexcept {
+    if (this != &other) {
+        detail::Release(state_);
+        state_ = std::exchange(other.state_, nullptr);
+    }
+    return *this;
+}
+
+RoutineHandle::~RoutineHandle() { detail::Release(state_); }
+
+bool RoutineHandle::Running() const noexcept { return state_ != nullptr && state_->running; }
+
+void RoutineHandle::Stop() const {
+    if (Running()) state_->scheduler->Stop(state_);
+}
+
+RoutineValue RoutineHandle::LastValue() const noexcept {
+    if (state_ == nullptr) return {};
+    return state_->promise != nullptr ? state_->promise->last : state_->last;
+}
+
+RoutineScheduler::RoutineScheduler(Log& log, const Time& time) : log_(log), time_(time) {}
+
+RoutineScheduler::~RoutineScheduler() {
+    assert(busy_ == 0 && "a scheduler must not be destroyed from inside one of its steps");
+    StopAll();
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin) {
+    if (routine.Done()) return {};
+    if (holes_ * 4 > entries_.size()) CompactIfIdle();
+    RoutineState* state = detail::NewState();
+    RoutineHandle handle(state);
+    state->host = host;
+    LinkHost(*state);
+    const std::size_t index = entries_.size();
+    try {
+        entries_.push_back(Entry{routine.h_, state, time_.frameCount, 0.0, Wait::NextFrame, false, false});
+    } catch (...) {
+        UnlinkHost(*state);
+        throw;
+    }
+    const auto coro = routine.release();
+    detail::Retain(state);
+    state->promise = &coro.promise();
+    state->scheduler = this;
+    state->slot = index;
+    state->pin = std::move(pin);
+    ++running_;
+    RunStep(index, false);
+    return handle;
+}
+
+void RoutineScheduler::StopHost(const IRoutineHost* host) {
+    ++busy_;
+    // Each stop unlinks the routine from its host, so this drains the host's list, including routines
+    // that frame destructors start on the same host meanwhile.
+    while (RoutineState** head = FindHostHead(host)) Stop(*head);
+    --busy_;
+    if (holes_ * 4 > entries_.size()) CompactIfIdle();
+}
+
+void RoutineScheduler::StopAll() {
+    ++busy_;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].coro && entries_[i].state->running) Stop(entries_[i].state);
+    }
+    --busy_;
+    CompactIfIdle();
+}
+
+void RoutineScheduler::Tick() {
+    assert(!inPass_ && "Tick must not be called from inside a routine step");
+    inPass_ = true;
+    ++busy_;
+    const std::uint64_t frame = time_.frameCount;
+    // Routines started during the pass land past `count`, and are not due before the next frame anyway.
+    const std::size_t count = entries_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        const Entry& e = entries_[i];
+        if (!e.coro) continue;
+        bool testPredicate = false;
+        switch (e.wait) {
+        case Wait::NextFrame:
+            if (e.frame >= frame) continue;
+            break;
+        case Wait::Until:
+            if (e.frame >= frame) continue;
+            testPredicate = true;
+            break;
+        case Wait::Seconds:
+            if (e.frame >= frame || time_.time < e.deadline) continue;
+            break;
+        case Wait::RealSeconds:
+            if (e.frame >= frame || time_.realTime < e.deadline) continue;
+            break;
+        case Wait::Handle:
+            continue;
+        case Wait::Poll:
+            if (Routine::CurrentOf(e.coro).Handle().Running()) continue;
+            break;
+        case Wait::Ready:
+            break;
+        }
+        RunStep(i, testPredicate);
+        if (!ready_.empty()) [[unlikely]]
+            RunReady();
+    }
+    --busy_;
+    inPass_ = false;
+    if (holes_ * 4 > entries_.size()) CompactIfIdle();
+}
+
+void RoutineScheduler::Stop(RoutineState* state) {
+    if (!state->running) return;
+    const std::size_t index = state->slot;
+    if (entries_[index].executing) {
+        state->running = false;
+        --running_;
+        UnlinkHost(*state);
+        entries_[index].stopRequested = true;
+        return;
+    }
+    End(index);
+}
+
+void RoutineScheduler::RunStep(std::size_t index, bool testPredicate) {
+    const auto coro = entries_[index].coro;
+    entries_[index].executing = true;
+    ++busy_;
+    bool stepped = true;
+    bool alive = true;
+    // Entries may be appended (and the vector moved) during the step: only the index is kept across it.
+    try {
+        if (testPredicate) [[unlikely]] {
+            SmallFunction<bool()>& predicate = Routine::CurrentOf(coro).Predicate();
+            stepped = !predicate || predicate();
+        }
+        if (stepped) alive = Routine::StepFrame(coro);
+    } catch (const std::exception& error) {
+        Fail(*entries_[index].state, error.what());
+        alive = false;
+    } catch (...) {
+        Fail(*entries_[index].state, "unknown exception");
+        alive = false;
+    }
+    --busy_;
+    Entry& e = entries_[index];
+    e.executing = false;
+    if (!alive || e.stopRequested) [[unlikely]] {
+        End(index);
+        return;
+    }
+    if (!stepped) return;
+    e.frame = time_.frameCount;
+    const YieldValue& value = Routine::CurrentOf(coro);
+    if (value.kind() == YieldValue::Kind::None || value.kind() == YieldValue::Kind::Int) [[likely]] {
+        e.wait = Wait::NextFrame;
+    } else {
+        Park(e, value);
+    }
+}
+
+void RoutineScheduler::Park(Entry& e, const YieldValue& value) {
+    switch (value.kind()) {
+    case YieldValue::Kind::None:
+    case YieldValue::Kind::Int:
+    case YieldValue::Kind::Nested: // Never current: a nested routine is stepped in its parent's place.
+        e.wait = Wait::NextFrame;
+        break;
+    case YieldValue::Kind::WaitUntil:
+        e.wait = Wait::Until;
+        break;
+    case YieldValue::Kind::WaitSeconds:
+        e.wait = Wait::Seconds;
+        e.deadline = time_.time + value.Seconds() - WAIT_TOLERANCE;
+        break;
+    case YieldValue::Kind::WaitRealSeconds:
+        e.wait = Wait::RealSeconds;
+        e.deadline = time_.realTime + value.Seconds() - WAIT_TOLERANCE;
+        break;
+    case YieldValue::Kind::Handle: {
+        RoutineState* target = value.Handle().state_;
+        RoutineState& self = *e.state;
+        if (target == nullptr || !target->running) {
+            // Ended between its yield and here (a stop from a frame destructor, say): as if at once.
+            e.wait = Wait::Ready;
+            if (inPass_) {
+                detail::Retain(&self);
+                ready_.push_back(&self);
+            }
+        } else if (target->scheduler != this) {
+            e.wait = Wait::Poll;
+        } else {
+            e.wait = Wait::Handle;
+            self.target = target;
+            self.waitPrev = target->waitersTail;
+            self.waitNext = nullptr;
+            (target->waitersTail != nullptr ? target->waitersTail->waitNext : target->waitersHead) = &self;
+            target->waitersTail = &self;
+        }
+        break;
+    }
+    }
+}
+
+void RoutineScheduler::End(std::size_t index) {
+    Entry& e = entries_[index];
+    const auto coro = std::exchange(e.coro, nullptr);
+    RoutineState* state = std::exchange(e.state, nullptr);
+    ++holes_;
+    if (state->running) --running_;
+    if (RoutineState* target = state->target) {
+        (state->waitPrev != nullptr ? state->waitPrev->waitNext : target->waitersHead) = state->waitNext;
+        (state->waitNext != nullptr ? state->waitNext->waitPrev : target->waitersTail) = state->waitPrev;
+        state->target = state->waitPrev = state->waitNext = nullptr;
+    }
+    state->last = coro.promise().last;
+    state->running = false;
+    state->promise = nullptr;
+    state->scheduler = nullptr;
+    UnlinkHost(*state);
+    WakeWaiters(*state);
+    std::shared_ptr<void> pin = std::move(state->pin);
+    detail::Release(state);
+    // Last, with the books already straight: frame destructors and the pin's owner may re-enter.
+    coro.destroy();
+}
+
+void RoutineScheduler::Fail(const RoutineState& state, const char* what) {
+    const std::string name = state.host != nullptr ? state.host->RoutineHostName() : std::string("world");
+    log_.Error("Routine on '{}' failed: {}", name, what);
+}
+
+void RoutineScheduler::WakeWaiters(RoutineState& target) {
+    while (RoutineState* waiter = target.waitersHead) {
+        target.waitersHead = waiter->waitNext;
+        waiter->target = waiter->waitPrev = waiter->waitNext = nullptr;
+        entries_[waiter->slot].wait = Wait::Ready;
+        if (inPass_) {
+            detail::Retain(waiter);
+            ready_.push_back(waiter);
+        }
+    }
+    target.waitersTail = nullptr;
+}
+
+void RoutineScheduler::RunReady() {
+    for (std::size_t k = 0; k < ready_.size(); ++k) {
+        RoutineState* state = ready_[k];
+        if (!state->running || state->scheduler != this) continue;
+        const std::size_t index = state->slot;
+        if (entries_[index].wait == Wait::Ready && !entries_[index].executing) RunStep(index, false);
+    }
+    for (RoutineState* state : ready_) detail::Release(state);
+    ready_.clear();
+}
+
+void RoutineScheduler::CompactIfIdle() {
+    if (busy_ != 0 || holes_ == 0) return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        if (!entries_[i].coro) continue;
+        if (kept != i) {
+            entries_[kept] = entries_[i];
+            entries_[kept].state->slot = kept;
+        }
+        ++kept;
+    }
+    entries_.resize(kept);
+    holes_ = 0;
+}
+
+void RoutineScheduler::LinkHost(RoutineState& state) {
+    RoutineState*& head = state.host != nullptr ? InsertHost(state.host) : worldHead_;
+    state.hostPrev = nullptr;
+    state.hostNext = head;
+    if (head != nullptr) head->hostPrev = &state;
+    head = &state;
+    state.hostLinked = true;
+}
+
+void RoutineScheduler::UnlinkHost(RoutineState& state) {
+    if (!state.hostLinked) return;
+    state.hostLinked = false;
+    if (state.hostNext != nullptr) state.hostNext->hostPrev = state.hostPrev;
+    if (state.hostPrev != nullptr) {
+        state.hostPrev->hostNext = state.hostNext;
+    } else if (state.host == nullptr) {
+        worldHead_ = state.hostNext;
+    } else if (state.hostNext != nullptr) {
+        *FindHostHead(state.host) = state.hostNext;
+    } else {
+        EraseHost(state.host);
+    }
+    state.hostPrev = state.hostNext = nullptr;
+}
+
+RoutineState** RoutineScheduler::FindHostHead(const IRoutineHost* host) {
+    if (host == nullptr) return worldHead_ != nullptr ? &worldHead_ : nullptr;
+    if (hosts_.empty()) return nullptr;
+    const std::size_t mask = hosts_.size() - 1;
+    for (std::size_t i = HashOf(host, mask);; i = (i + 1) & mask) {
+        if (hosts_[i].host == host) return &hosts_[i].head;
+        if (hosts_[i].host == nullptr) return nullptr;
+    }
+}
+
+RoutineState*& RoutineScheduler::InsertHost(const IRoutineHost* host) {
+    if (RoutineState** head = FindHostHead(host)) return *head;
+    if ((hostCount_ + 1) * 2 > hosts_.size()) {
+        std::vector<HostSlot> old = std::move(hosts_);
+        hosts_.assign(old.empty() ? 16 : old.size() * 2, HostSlot{});
+        const std::size_t mask = hosts_.size() - 1;
+        for (const HostSlot& slot : old) {
+            if (slot.host == nullptr) continue;
+            std::size_t i = HashOf(slot.host, mask);
+            while (hosts_[i].host != nullptr) i = (i + 1) & mask;
+            hosts_[i] = slot;
+        }
+    }
+    const std::size_t mask = hosts_.size() - 1;
+    std::size_t i = HashOf(host, mask);
+    while (hosts_[i].host != nullptr) i = (i + 1) & mask;
+    hosts_[i].host = host;
+    hosts_[i].head = nullptr;
+    ++hostCount_;
+    return hosts_[i].head;
+}
+
+void RoutineScheduler::EraseHost(const IRoutineHost* host) {
+    const std::size_t mask = hosts_.size() - 1;
+    std::size_t hole = HashOf(host, mask);
+    while (hosts_[hole].host != host) hole = (hole + 1) & mask;
+    hosts_[hole] = HostSlot{};
+    --hostCount_;
+    // Backward-shift deletion: pull later slots of the probe run into the hole when their home position
+    // is not cyclically within (hole, j].
+    for (std::size_t j = (hole + 1) & mask; hosts_[j].host != nullptr; j = (j + 1) & mask) {
+        const std::size_t home = HashOf(hosts_[j].host, mask);
+        const bool stays = hole <= j ? (hole < home && home <= j) : (hole < home || home <= j);
+        if (stays) continue;
+        hosts_[hole] = hosts_[j];
+        hosts_[j] = HostSlot{};
+        hole = j;
+    }
+}
+
+} // namespace eng

@@ -1,6 +1,6 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include "engine/prefs/FormatFloat.h"
+#include "engine/core/NumberText.h"
 #include "engine/prefs/Quarantine.h"
 #include "engine/prefs/Sqlite.h"
 

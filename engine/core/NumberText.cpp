@@ -1,4 +1,4 @@
-#include "engine/prefs/FormatFloat.h"
+#include "engine/core/NumberText.h"
 
 #include <charconv>
 #include <cmath>
@@ -45,6 +45,17 @@ std::string FormatFloat(float v) {
         out.append(digits, static_cast<std::size_t>(whole));
     }
     return out;
+}
+
+std::optional<float> ParseFloat(std::string_view text) {
+    if (text == "nan") return std::nanf("");
+    if (text == "inf") return INFINITY;
+    if (text == "-inf") return -INFINITY;
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    float v = 0.0f;
+    auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
 }
 
 } // namespace eng

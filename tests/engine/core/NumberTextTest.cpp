@@ -1,4 +1,4 @@
-#include "engine/prefs/FormatFloat.h"
+#include "engine/core/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -57,3 +57,17 @@ TEST(FormatFloat, ReadsBackToTheSameFloat) {
 
 } // namespace
 } // namespace eng
+
+namespace {
+
+TEST(ParseFloatTest, ReadsBackWhatFormatFloatWritesAndRejectsJunk) {
+    for (float v : {0.0f, 49.0f, 0.1f, -0.5f, 1e-7f, 3.4028235e38f, 1.401298e-45f, 123456.79f}) {
+        auto back = eng::ParseFloat(eng::FormatFloat(v));
+        ASSERT_TRUE(back.has_value()) << v;
+        EXPECT_EQ(*back, v);
+    }
+    EXPECT_EQ(eng::ParseFloat("+2.5"), 2.5f);
+    for (const char* bad : {"", "abc", "1.5x", " 1", "1 ", "--1"}) EXPECT_FALSE(eng::ParseFloat(bad).has_value()) << bad;
+}
+
+} // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SlabAllocator.h"
 
 #include <cstdint>
 #include <memory>
@@ -53,7 +54,7 @@ public:
 
     /// Adds a component built with `args`; on an active object its created (and enabled) hooks run at once.
     template <class T, class... A> T& AddComponent(A&&... args) {
-        auto c = std::make_shared<T>(std::forward<A>(args)...);
+        auto c = std::allocate_shared<T>(SlabAllocator<T>(), std::forward<A>(args)...);
         T& ref = *c;
         Attach(std::move(c), detail::PhasesOf<T>());
         return ref;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/SlabAllocator.h"
 
 #include <map>
 #include <typeindex>
@@ -101,7 +102,7 @@ template <class T, class Base> const TypeInfo& TypeRegistry::Register(std::strin
     info->fullName = ns.empty() ? std::string(name) : std::string(ns) + "." + std::string(name);
     info->base = &TypeOf<Base>();
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        info->create = [] { return std::static_pointer_cast<Component>(std::make_shared<T>()); };
+        info->create = [] { return std::static_pointer_cast<Component>(std::allocate_shared<T>(SlabAllocator<T>())); };
     info->phases = detail::PhasesOf<T>();
     info->isInstance = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
     info->visitFields = [](Component& c, FieldVisitor& v) {

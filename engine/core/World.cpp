@@ -1,5 +1,6 @@
 #include "engine/core/World.h"
 
+#include "engine/core/SlabAllocator.h"
 #include "engine/core/StaticReset.h"
 
 #include <algorithm>
@@ -72,6 +73,25 @@ template <class F> void World::Guard(Component& c, const char* hook, F&& f) {
     }
 }
 
+template <void (Behavior::*Hook)()> void World::RunPhase(int phase) {
+    PhaseList& list = phases_[static_cast<std::size_t>(phase)];
+    // Index loop up to the size at the start: behaviours enabled during the phase wait for the next frame,
+    // and removal only clears a slot, so indices stay valid.
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Behavior* b = list.items[i];
+        if (!b) continue;
+        try {
+            (b->*Hook)();
+        } catch (const std::exception& e) {
+            log_.Error("Exception in {} of '{}': {}", kPhaseHookNames[phase], b->Name(), e.what());
+        } catch (...) {
+            log_.Error("Exception in {} of '{}'", kPhaseHookNames[phase], b->Name());
+        }
+        if (quit_) return;
+    }
+}
+
 // Frame
 
 void World::Step(float dt) {
@@ -108,7 +128,7 @@ void World::Step(float dt) {
             fixedAccumulator_ -= step;
             time_.inFixedStep = true;
             time_.deltaTime = time_.fixedDeltaTime;
-            RunPhase(1, &Behavior::OnFixedStep);
+            RunPhase<&Behavior::OnFixedStep>(1);
             RunHooks(FramePhase::FixedStep);
             time_.fixedTime += step;
             time_.inFixedStep = false;
@@ -118,34 +138,15 @@ void World::Step(float dt) {
     }
 
     RunPendingFirstFrames();
-    RunPhase(0, &Behavior::OnUpdate);
+    RunPhase<&Behavior::OnUpdate>(0);
     routines_->Tick();
     RunHooks(FramePhase::PointerUi);
     RunHooks(FramePhase::Animation);
-    RunPhase(2, &Behavior::OnLateUpdate);
+    RunPhase<&Behavior::OnLateUpdate>(2);
     RunHooks(FramePhase::LateLast);
     FlushDestroys();
     RunHooks(FramePhase::EndOfFrame);
     stepping_ = false;
-}
-
-void World::RunPhase(int phase, void (Behavior::*hook)()) {
-    PhaseList& list = phases_[static_cast<std::size_t>(phase)];
-    // Index loop up to the size at the start: behaviours enabled during the phase wait for the next frame,
-    // and removal only clears a slot, so indices stay valid.
-    const std::size_t n = list.items.size();
-    for (std::size_t i = 0; i < n; ++i) {
-        Behavior* b = list.items[i];
-        if (!b) continue;
-        try {
-            (b->*hook)();
-        } catch (const std::exception& e) {
-            log_.Error("Exception in {} of '{}': {}", kPhaseHookNames[phase], b->Name(), e.what());
-        } catch (...) {
-            log_.Error("Exception in {} of '{}'", kPhaseHookNames[phase], b->Name());
-        }
-        if (quit_) return;
-    }
 }
 
 void World::AddToPhases(Behavior& b) {
@@ -470,11 +471,11 @@ void World::KeepAcrossLoads(SceneObject& object) {
 }
 
 std::shared_ptr<SceneObject> World::NewObject(std::string name) {
-    auto o = std::make_shared<SceneObject>(*this, std::move(name));
+    auto o = std::allocate_shared<SceneObject>(SlabAllocator<SceneObject>(), *this, std::move(name));
     o->id_ = NextInstanceId();
     o->worldIndex_ = objects_.size();
     objects_.push_back(o);
-    auto t = std::make_shared<Transform>();
+    auto t = std::allocate_shared<Transform>(SlabAllocator<Transform>());
     t->object_ = o.get();
     t->id_ = NextInstanceId();
     t->created_ = true;

@@ -177,7 +177,7 @@ private:
         std::function<void()> fn;
     };
 
-    void RunPhase(int phase, void (Behavior::*hook)());
+    template <void (Behavior::*Hook)()> void RunPhase(int phase);
     void AddToPhases(Behavior& b);
     void RemoveFromPhases(Behavior& b);
     void Compact(PhaseList& list, int phase);

@@ -6,8 +6,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <coroutine>
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <memory>
 #include <string>
@@ -45,8 +47,10 @@ struct Rig {
 void BM_ParkedRoutines(benchmark::State& state) {
     Rig rig;
     std::vector<std::uint64_t> counters(PARKED, 0);
-    for (int i = 0; i < PARKED; ++i) rig.scheduler.Start(Parked(&counters[i]));
-    for (int i = 0; i < 3; ++i) rig.Frame();
+    for (int i = 0; i < PARKED; ++i)
+        rig.scheduler.Start(Parked(&counters[i]));
+    for (int i = 0; i < 3; ++i)
+        rig.Frame();
     const std::uint64_t allocsBefore = bench::AllocCount();
     for (auto _ : state) {
         rig.Frame();
@@ -54,9 +58,7 @@ void BM_ParkedRoutines(benchmark::State& state) {
     }
     const std::uint64_t allocs = bench::AllocCount() - allocsBefore;
     state.counters["allocs_per_frame"] = static_cast<double>(allocs) / static_cast<double>(state.iterations());
-    state.counters["ns_per_routine"] = benchmark::Counter(static_cast<double>(PARKED) * static_cast<double>(state.iterations()),
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["ns_per_routine"] = state.counters["ns_per_routine"] * 1e9;
+    state.SetItemsProcessed(state.iterations() * PARKED);
     benchmark::DoNotOptimize(counters.data());
 }
 BENCHMARK(BM_ParkedRoutines);
@@ -70,7 +72,8 @@ struct Machine {
 void BM_SwitchMachines(benchmark::State& state) {
     std::vector<std::uint64_t> counters(PARKED, 0);
     std::vector<Machine> machines(PARKED);
-    for (int i = 0; i < PARKED; ++i) machines[i].counter = &counters[i];
+    for (int i = 0; i < PARKED; ++i)
+        machines[i].counter = &counters[i];
     std::uint64_t frame = 0;
     const std::uint64_t allocsBefore = bench::AllocCount();
     for (auto _ : state) {
@@ -91,6 +94,7 @@ void BM_SwitchMachines(benchmark::State& state) {
     }
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocCount() - allocsBefore) / static_cast<double>(state.iterations());
+    state.SetItemsProcessed(state.iterations() * PARKED);
     benchmark::DoNotOptimize(counters.data());
 }
 BENCHMARK(BM_SwitchMachines);
@@ -109,14 +113,55 @@ struct Counting final : Behaviour {
 void BM_VirtualMachines(benchmark::State& state) {
     std::vector<std::uint64_t> counters(PARKED, 0);
     std::vector<std::unique_ptr<Behaviour>> machines;
-    for (int i = 0; i < PARKED; ++i) machines.push_back(std::make_unique<Counting>(&counters[i]));
+    for (int i = 0; i < PARKED; ++i)
+        machines.push_back(std::make_unique<Counting>(&counters[i]));
     for (auto _ : state) {
-        for (auto& m : machines) m->Step();
+        for (auto& m : machines)
+            m->Step();
         benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(state.iterations() * PARKED);
     benchmark::DoNotOptimize(counters.data());
 }
 BENCHMARK(BM_VirtualMachines);
+
+/// The floor of any coroutine design: a minimal coroutine type resumed straight from a vector of
+/// handles, with no pacing, no values and no bookkeeping.
+struct BareCoroutine {
+    struct promise_type {
+        BareCoroutine get_return_object() { return {std::coroutine_handle<promise_type>::from_promise(*this)}; }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        std::suspend_always yield_value(int) noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { std::terminate(); }
+    };
+    std::coroutine_handle<promise_type> handle;
+};
+
+BareCoroutine BareParked(std::uint64_t* counter) {
+    for (;;) {
+        ++*counter;
+        co_yield 0;
+    }
+}
+
+void BM_BareResume(benchmark::State& state) {
+    std::vector<std::uint64_t> counters(PARKED, 0);
+    std::vector<std::coroutine_handle<BareCoroutine::promise_type>> handles;
+    for (int i = 0; i < PARKED; ++i)
+        handles.push_back(BareParked(&counters[i]).handle);
+    for (auto _ : state) {
+        for (auto handle : handles)
+            handle.resume();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * PARKED);
+    for (auto handle : handles)
+        handle.destroy();
+    benchmark::DoNotOptimize(counters.data());
+}
+BENCHMARK(BM_BareResume);
 
 void BM_StartFinish(benchmark::State& state) {
     Rig rig;
@@ -139,32 +184,42 @@ void BM_StartFinish(benchmark::State& state) {
 }
 BENCHMARK(BM_StartFinish);
 
-/// Prints each run and keeps its time per iteration, for the ratios printed at the end.
+/// Prints each run and keeps its time per iteration (the median when repeated), for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration) times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (median) {
+                medians[run.run_name.str()] = run.GetAdjustedRealTime();
+            } else if (run.run_type == Run::RT_Iteration && medians.count(run.run_name.str()) == 0) {
+                times[run.run_name.str()] = run.GetAdjustedRealTime();
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
+    double Time(const std::string& name) const {
+        if (medians.count(name) != 0) return medians.at(name);
+        return times.count(name) != 0 ? times.at(name) : 0.0;
+    }
+    std::map<std::string, double> medians;
     std::map<std::string, double> times;
 };
 
 } // namespace
 
+// Besides Google Benchmark's own output, prints the routines' time as a ratio of each peer's (goal for
+// the switch peer: <= 1.5). Run with --benchmark_repetitions=N to compare medians.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto& t = reporter.times;
-    const auto ratio = [&](const char* a, const char* b) {
-        if (t.count(a) == 0 || t.count(b) == 0) return;
-        std::printf("ratio %s / %s: %.2f\n", a, b, t.at(a) / t.at(b));
-    };
-    ratio("BM_ParkedRoutines", "BM_SwitchMachines");
-    ratio("BM_ParkedRoutines", "BM_VirtualMachines");
+    const double routines = reporter.Time("BM_ParkedRoutines");
+    for (const char* peer : {"BM_SwitchMachines", "BM_VirtualMachines", "BM_BareResume"}) {
+        const double time = reporter.Time(peer);
+        if (routines > 0.0 && time > 0.0) std::printf("ratio_vs_%s: %.2f\n", peer + 3, routines / time);
+    }
     return 0;
 }

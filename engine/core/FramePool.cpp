@@ -39,7 +39,9 @@ Pool::~Pool() {
     tPoolDead = true;
 }
 
-std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / GRANULE; }
+std::size_t ClassOf(std::size_t size) {
+    return size == 0 ? 0 : (size - 1) / GRANULE;
+}
 
 } // namespace
 
@@ -80,7 +82,9 @@ void FramePool::Free(void* block, std::size_t size) noexcept {
     ++pool.stats.cached;
 }
 
-FramePoolStats FramePool::Stats() noexcept { return tPoolDead ? FramePoolStats{} : tPool.stats; }
+FramePoolStats FramePool::Stats() noexcept {
+    return tPoolDead ? FramePoolStats{} : tPool.stats;
+}
 
 void FramePool::Trim() noexcept {
     if (!tPoolDead) tPool.Trim();

@@ -85,33 +85,33 @@ void YieldValue::MoveFrom(YieldValue& other) noexcept {
     other.Reset();
 }
 
-Routine::promise_type::Awaiter Routine::promise_type::yield_value(WaitUntil wait) {
+Routine::promise_type::MaybeSuspend Routine::promise_type::yield_value(WaitUntil wait) {
     // Tested before suspending: a condition that already holds costs no frame.
     if (!wait.predicate || wait.predicate()) return Continue({RoutineValue::Kind::Other, 0});
     return Suspend(YieldValue(std::move(wait)));
 }
 
-Routine::promise_type::Awaiter Routine::promise_type::yield_value(RoutineHandle handle) noexcept {
+Routine::promise_type::MaybeSuspend Routine::promise_type::yield_value(RoutineHandle handle) noexcept {
     if (!handle.Running()) return Continue({RoutineValue::Kind::Other, 0});
     return Suspend(YieldValue(std::move(handle)));
 }
 
-Routine::promise_type::Awaiter Routine::promise_type::yield_value(Routine routine) {
+Routine::promise_type::NestedAwaiter Routine::promise_type::yield_value(Routine routine) {
     last = {RoutineValue::Kind::Other, 0};
     current.Reset();
     return {this, AdoptChild(std::move(routine))};
 }
 
-Routine::promise_type::Awaiter Routine::promise_type::yield_value(YieldValue&& value) {
+Routine::promise_type::NestedAwaiter Routine::promise_type::yield_value(YieldValue&& value) {
     switch (value.kind()) {
     case YieldValue::Kind::WaitUntil:
-        return yield_value(WaitUntil{std::move(value.Predicate())});
+        return {this, yield_value(WaitUntil{std::move(value.Predicate())}).ready};
     case YieldValue::Kind::Handle:
-        return yield_value(value.Handle());
+        return {this, yield_value(value.Handle()).ready};
     case YieldValue::Kind::Nested:
         return yield_value(std::move(value.Nested()));
     default:
-        return Suspend(std::move(value));
+        return {this, Suspend(std::move(value)).ready};
     }
 }
 
@@ -130,6 +130,8 @@ bool Routine::promise_type::AdoptChild(Routine routine) {
     return false;
 }
 
-void Routine::promise_type::RethrowPending() { std::rethrow_exception(std::exchange(pending, nullptr)); }
+void Routine::promise_type::RethrowPending() {
+    std::rethrow_exception(std::exchange(pending, nullptr));
+}
 
 } // namespace eng

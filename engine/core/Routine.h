@@ -7,8 +7,9 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
-#include <utility>
 #include <new>
+#include <type_traits>
+#include <utility>
 
 namespace eng {
 
@@ -25,9 +26,16 @@ struct NextValue {
 /// The "none" value: step again next frame.
 inline constexpr NextValue Next{};
 
-/// Yielded to wait until `predicate` holds: tested at once (the routine goes on in the same step if it
+/// Yielded to wait until a condition holds: tested at once (the routine goes on in the same step if it
 /// already holds), then once per frame in the scheduler's pass. An empty predicate counts as holding.
+/// Not an aggregate on purpose: g++ 12 copies aggregate temporaries in a co_yield operand bit by bit and
+/// destroys both copies. For the same reason, a lambda written inside the co_yield operand must capture
+/// only trivially destructible things (pointers, references, numbers); name it first otherwise.
 struct WaitUntil {
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, WaitUntil> &&
+                                                std::is_invocable_r_v<bool, std::decay_t<F>&>>>
+    explicit WaitUntil(F&& condition) : predicate(std::forward<F>(condition)) {}
+
     SmallFunction<bool()> predicate;
 };
 
@@ -119,7 +127,6 @@ public:
 
 private:
     friend class RoutineScheduler;
-    friend class YieldValue;
     using Handle = std::coroutine_handle<promise_type>;
 
     explicit Routine(Handle h) noexcept : h_(h) {}
@@ -127,8 +134,7 @@ private:
     /// Steps the nested routine `p` waits on; false once it ended (and `p` may go on).
     static bool StepChild(promise_type& p);
     static YieldValue& CurrentOf(Handle h) noexcept;
-    static RoutineValue LastOf(Handle h) noexcept;
-    Handle release() noexcept { return std::exchange(h_, {}); }
+    Handle Release() noexcept { return std::exchange(h_, {}); }
 
     Handle h_;
 };
@@ -225,8 +231,15 @@ private:
 
 /// The coroutine machinery behind Routine.
 struct Routine::promise_type {
-    /// Resumes the body at once when `ready`; rethrows there what escaped a nested routine.
-    struct Awaiter {
+    /// Goes on at once when `ready` (the wait already over).
+    struct MaybeSuspend {
+        bool ready;
+        bool await_ready() const noexcept { return ready; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_resume() const noexcept {}
+    };
+    /// For nested routines: also rethrows into the body what escaped the nested one.
+    struct NestedAwaiter {
         promise_type* promise;
         bool ready;
         bool await_ready() const noexcept { return ready; }
@@ -249,26 +262,27 @@ struct Routine::promise_type {
         current.Reset();
     }
 
-    Awaiter yield_value(NextValue) noexcept {
+    // The plain yields suspend through an empty awaiter: the frame stays small and the step cheap.
+    std::suspend_always yield_value(NextValue) noexcept {
         current.Reset();
         last = {RoutineValue::Kind::None, 0};
-        return {this, false};
+        return {};
     }
-    Awaiter yield_value(std::int32_t value) noexcept {
+    std::suspend_always yield_value(std::int32_t value) noexcept {
         current.AssignInt(value);
         last = {RoutineValue::Kind::Int, value};
-        return {this, false};
+        return {};
     }
     /// Catches `co_yield 0.5;` meant as a wait: say WaitSeconds.
-    Awaiter yield_value(double) = delete;
-    Awaiter yield_value(WaitUntil wait);
-    Awaiter yield_value(WaitSeconds wait) noexcept { return Suspend(YieldValue(wait)); }
-    Awaiter yield_value(WaitRealSeconds wait) noexcept { return Suspend(YieldValue(wait)); }
-    Awaiter yield_value(RoutineHandle handle) noexcept;
-    Awaiter yield_value(Routine routine);
-    Awaiter yield_value(YieldValue&& value);
+    std::suspend_always yield_value(double) = delete;
+    MaybeSuspend yield_value(WaitUntil wait);
+    MaybeSuspend yield_value(WaitSeconds wait) noexcept { return Suspend(YieldValue(wait)); }
+    MaybeSuspend yield_value(WaitRealSeconds wait) noexcept { return Suspend(YieldValue(wait)); }
+    MaybeSuspend yield_value(RoutineHandle handle) noexcept;
+    NestedAwaiter yield_value(Routine routine);
+    NestedAwaiter yield_value(YieldValue&& value);
     /// Yielding consumes the value, like the routine it may hold.
-    Awaiter yield_value(YieldValue& value) { return yield_value(std::move(value)); }
+    NestedAwaiter yield_value(YieldValue& value) { return yield_value(std::move(value)); }
 
     /// What the body yielded last, while it still waits on it (None otherwise).
     YieldValue current;
@@ -283,15 +297,15 @@ struct Routine::promise_type {
 
 private:
     friend class Routine;
-    Awaiter Suspend(YieldValue value) noexcept {
+    MaybeSuspend Suspend(YieldValue value) noexcept {
         last = value.Recorded();
         current = std::move(value);
-        return {this, false};
+        return {false};
     }
-    Awaiter Continue(RoutineValue recorded) noexcept {
+    MaybeSuspend Continue(RoutineValue recorded) noexcept {
         last = recorded;
         current.Reset();
-        return {this, true};
+        return {true};
     }
     bool AdoptChild(Routine routine);
     [[noreturn]] void RethrowPending();
@@ -311,10 +325,9 @@ inline bool Routine::StepFrame(Handle h) {
 
 inline YieldValue& Routine::CurrentOf(Handle h) noexcept {
     promise_type* p = &h.promise();
-    while (p->child) p = &p->child.h_.promise();
+    while (p->child)
+        p = &p->child.h_.promise();
     return p->current;
 }
-
-inline RoutineValue Routine::LastOf(Handle h) noexcept { return h.promise().last; }
 
 } // namespace eng

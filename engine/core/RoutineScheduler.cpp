@@ -36,7 +36,9 @@ struct RoutineState {
 
 namespace {
 
-RoutineState* NewState() { return ::new (FramePool::Allocate(sizeof(RoutineState))) RoutineState(); }
+RoutineState* NewState() {
+    return ::new (FramePool::Allocate(sizeof(RoutineState))) RoutineState();
+}
 
 void Retain(RoutineState* state) noexcept {
     if (state != nullptr) ++state->refs;
@@ -58,6 +60,26 @@ namespace {
 
 // So that a 1 s wait at 1/60 s frames lasts exactly 60 frames despite rounding in the summed time.
 constexpr double WAIT_TOLERANCE = 1e-6;
+
+/// Holds off compaction (and marks the pass, given `inPass`) while it lives, even if a log sink throws
+/// out of a failure report.
+class BusyScope {
+public:
+    explicit BusyScope(int& busy, bool* inPass = nullptr) : busy_(busy), inPass_(inPass) {
+        ++busy_;
+        if (inPass_ != nullptr) *inPass_ = true;
+    }
+    ~BusyScope() {
+        --busy_;
+        if (inPass_ != nullptr) *inPass_ = false;
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    int& busy_;
+    bool* inPass_;
+};
 
 std::size_t HashOf(const IRoutineHost* host, std::size_t mask) {
     auto x = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(host));
@@ -94,9 +116,13 @@ struct RoutineScheduler::HostSlot {
     RoutineState* head = nullptr;
 };
 
-RoutineHandle::RoutineHandle(RoutineState* state) noexcept : state_(state) { detail::Retain(state_); }
+RoutineHandle::RoutineHandle(RoutineState* state) noexcept : state_(state) {
+    detail::Retain(state_);
+}
 
-RoutineHandle::RoutineHandle(const RoutineHandle& other) noexcept : state_(other.state_) { detail::Retain(state_); }
+RoutineHandle::RoutineHandle(const RoutineHandle& other) noexcept : state_(other.state_) {
+    detail::Retain(state_);
+}
 
 RoutineHandle& RoutineHandle::operator=(const RoutineHandle& other) noexcept {
     detail::Retain(other.state_);
@@ -113,9 +139,13 @@ RoutineHandle& RoutineHandle::operator=(RoutineHandle&& other) noexcept {
     return *this;
 }
 
-RoutineHandle::~RoutineHandle() { detail::Release(state_); }
+RoutineHandle::~RoutineHandle() {
+    detail::Release(state_);
+}
 
-bool RoutineHandle::Running() const noexcept { return state_ != nullptr && state_->running; }
+bool RoutineHandle::Running() const noexcept {
+    return state_ != nullptr && state_->running;
+}
 
 void RoutineHandle::Stop() const {
     if (Running()) state_->scheduler->Stop(state_);
@@ -133,108 +163,11 @@ RoutineScheduler::~RoutineScheduler() {
     StopAll();
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin) {
-    if (routine.Done()) return {};
-    if (holes_ * 4 > entries_.size()) CompactIfIdle();
-    RoutineState* state = detail::NewState();
-    RoutineHandle handle(state);
-    state->host = host;
-    LinkHost(*state);
-    const std::size_t index = entries_.size();
-    try {
-        entries_.push_back(Entry{routine.h_, state, time_.frameCount, 0.0, Wait::NextFrame, false, false});
-    } catch (...) {
-        UnlinkHost(*state);
-        throw;
-    }
-    const auto coro = routine.release();
-    detail::Retain(state);
-    state->promise = &coro.promise();
-    state->scheduler = this;
-    state->slot = index;
-    state->pin = std::move(pin);
-    ++running_;
-    RunStep(index, false);
-    return handle;
-}
-
-void RoutineScheduler::StopHost(const IRoutineHost* host) {
-    ++busy_;
-    // Each stop unlinks the routine from its host, so this drains the host's list, including routines
-    // that frame destructors start on the same host meanwhile.
-    while (RoutineState** head = FindHostHead(host)) Stop(*head);
-    --busy_;
-    if (holes_ * 4 > entries_.size()) CompactIfIdle();
-}
-
-void RoutineScheduler::StopAll() {
-    ++busy_;
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].coro && entries_[i].state->running) Stop(entries_[i].state);
-    }
-    --busy_;
-    CompactIfIdle();
-}
-
-void RoutineScheduler::Tick() {
-    assert(!inPass_ && "Tick must not be called from inside a routine step");
-    inPass_ = true;
-    ++busy_;
-    const std::uint64_t frame = time_.frameCount;
-    // Routines started during the pass land past `count`, and are not due before the next frame anyway.
-    const std::size_t count = entries_.size();
-    for (std::size_t i = 0; i < count; ++i) {
-        const Entry& e = entries_[i];
-        if (!e.coro) continue;
-        bool testPredicate = false;
-        switch (e.wait) {
-        case Wait::NextFrame:
-            if (e.frame >= frame) continue;
-            break;
-        case Wait::Until:
-            if (e.frame >= frame) continue;
-            testPredicate = true;
-            break;
-        case Wait::Seconds:
-            if (e.frame >= frame || time_.time < e.deadline) continue;
-            break;
-        case Wait::RealSeconds:
-            if (e.frame >= frame || time_.realTime < e.deadline) continue;
-            break;
-        case Wait::Handle:
-            continue;
-        case Wait::Poll:
-            if (Routine::CurrentOf(e.coro).Handle().Running()) continue;
-            break;
-        case Wait::Ready:
-            break;
-        }
-        RunStep(i, testPredicate);
-        if (!ready_.empty()) [[unlikely]]
-            RunReady();
-    }
-    --busy_;
-    inPass_ = false;
-    if (holes_ * 4 > entries_.size()) CompactIfIdle();
-}
-
-void RoutineScheduler::Stop(RoutineState* state) {
-    if (!state->running) return;
-    const std::size_t index = state->slot;
-    if (entries_[index].executing) {
-        state->running = false;
-        --running_;
-        UnlinkHost(*state);
-        entries_[index].stopRequested = true;
-        return;
-    }
-    End(index);
-}
-
-void RoutineScheduler::RunStep(std::size_t index, bool testPredicate) {
+// Inlined into the pass: this is the per-routine cost of every frame.
+[[gnu::always_inline]] inline void RoutineScheduler::RunStep(std::size_t index, bool testPredicate,
+                                                             std::uint64_t frame) {
     const auto coro = entries_[index].coro;
     entries_[index].executing = true;
-    ++busy_;
     bool stepped = true;
     bool alive = true;
     // Entries may be appended (and the vector moved) during the step: only the index is kept across it.
@@ -251,7 +184,6 @@ void RoutineScheduler::RunStep(std::size_t index, bool testPredicate) {
         Fail(*entries_[index].state, "unknown exception");
         alive = false;
     }
-    --busy_;
     Entry& e = entries_[index];
     e.executing = false;
     if (!alive || e.stopRequested) [[unlikely]] {
@@ -259,13 +191,118 @@ void RoutineScheduler::RunStep(std::size_t index, bool testPredicate) {
         return;
     }
     if (!stepped) return;
-    e.frame = time_.frameCount;
+    e.frame = frame;
     const YieldValue& value = Routine::CurrentOf(coro);
     if (value.kind() == YieldValue::Kind::None || value.kind() == YieldValue::Kind::Int) [[likely]] {
         e.wait = Wait::NextFrame;
     } else {
         Park(e, value);
     }
+}
+
+RoutineHandle RoutineScheduler::Start(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin) {
+    if (routine.Done()) return {};
+    if (holes_ * 4 > entries_.size()) CompactIfIdle();
+    RoutineState* state = detail::NewState();
+    RoutineHandle handle(state);
+    state->host = host;
+    LinkHost(*state);
+    const std::size_t index = entries_.size();
+    try {
+        entries_.push_back(Entry{routine.h_, state, time_.frameCount, 0.0, Wait::NextFrame, false, false});
+    } catch (...) {
+        UnlinkHost(*state);
+        throw;
+    }
+    const auto coro = routine.Release();
+    detail::Retain(state);
+    state->promise = &coro.promise();
+    state->scheduler = this;
+    state->slot = index;
+    state->pin = std::move(pin);
+    ++running_;
+    const BusyScope busy(busy_); // the step may start routines in turn
+    RunStep(index, false, time_.frameCount);
+    return handle;
+}
+
+void RoutineScheduler::StopHost(const IRoutineHost* host) {
+    {
+        const BusyScope busy(busy_);
+        // Each stop unlinks the routine from its host, so this drains the host's list, including
+        // routines that frame destructors start on the same host meanwhile.
+        while (RoutineState** head = FindHostHead(host))
+            Stop(*head);
+    }
+    if (holes_ * 4 > entries_.size()) CompactIfIdle();
+}
+
+void RoutineScheduler::StopAll() {
+    {
+        const BusyScope busy(busy_);
+        for (std::size_t i = 0; i < entries_.size(); ++i) {
+            if (entries_[i].coro && entries_[i].state->running) Stop(entries_[i].state);
+        }
+    }
+    CompactIfIdle();
+}
+
+bool RoutineScheduler::DueOtherwise(const Entry& e, std::uint64_t frame, bool& testPredicate) const {
+    switch (e.wait) {
+    case Wait::NextFrame:
+        return e.frame < frame;
+    case Wait::Until:
+        testPredicate = true;
+        return e.frame < frame;
+    case Wait::Seconds:
+        return e.frame < frame && time_.time >= e.deadline;
+    case Wait::RealSeconds:
+        return e.frame < frame && time_.realTime >= e.deadline;
+    case Wait::Handle:
+        return false;
+    case Wait::Poll:
+        return !Routine::CurrentOf(e.coro).Handle().Running();
+    case Wait::Ready:
+        return true;
+    }
+    return false;
+}
+
+void RoutineScheduler::Tick() {
+    assert(!inPass_ && "Tick must not be called from inside a routine step");
+    {
+        const BusyScope pass(busy_, &inPass_);
+        const std::uint64_t frame = time_.frameCount;
+        // Routines started during the pass land past `count`, and are not due before the next frame anyway.
+        const std::size_t count = entries_.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const Entry& e = entries_[i];
+            if (!e.coro) continue;
+            bool testPredicate = false;
+            if (e.wait == Wait::NextFrame) [[likely]] {
+                if (e.frame >= frame) continue;
+            } else if (!DueOtherwise(e, frame, testPredicate)) {
+                continue;
+            }
+            RunStep(i, testPredicate, frame);
+            if (!ready_.empty()) [[unlikely]]
+                RunReady();
+        }
+    }
+    if (holes_ * 4 > entries_.size()) CompactIfIdle();
+}
+
+void RoutineScheduler::Stop(RoutineState* state) {
+    if (!state->running) return;
+    const std::size_t index = state->slot;
+    if (entries_[index].executing) {
+        state->running = false;
+        --running_;
+        UnlinkHost(*state);
+        entries_[index].stopRequested = true;
+        return;
+    }
+    End(index);
 }
 
 void RoutineScheduler::Park(Entry& e, const YieldValue& value) {
@@ -357,9 +394,12 @@ void RoutineScheduler::RunReady() {
         RoutineState* state = ready_[k];
         if (!state->running || state->scheduler != this) continue;
         const std::size_t index = state->slot;
-        if (entries_[index].wait == Wait::Ready && !entries_[index].executing) RunStep(index, false);
+        if (entries_[index].wait == Wait::Ready && !entries_[index].executing) {
+            RunStep(index, false, time_.frameCount);
+        }
     }
-    for (RoutineState* state : ready_) detail::Release(state);
+    for (RoutineState* state : ready_)
+        detail::Release(state);
     ready_.clear();
 }
 
@@ -422,13 +462,15 @@ RoutineState*& RoutineScheduler::InsertHost(const IRoutineHost* host) {
         for (const HostSlot& slot : old) {
             if (slot.host == nullptr) continue;
             std::size_t i = HashOf(slot.host, mask);
-            while (hosts_[i].host != nullptr) i = (i + 1) & mask;
+            while (hosts_[i].host != nullptr)
+                i = (i + 1) & mask;
             hosts_[i] = slot;
         }
     }
     const std::size_t mask = hosts_.size() - 1;
     std::size_t i = HashOf(host, mask);
-    while (hosts_[i].host != nullptr) i = (i + 1) & mask;
+    while (hosts_[i].host != nullptr)
+        i = (i + 1) & mask;
     hosts_[i].host = host;
     hosts_[i].head = nullptr;
     ++hostCount_;
@@ -438,7 +480,8 @@ RoutineState*& RoutineScheduler::InsertHost(const IRoutineHost* host) {
 void RoutineScheduler::EraseHost(const IRoutineHost* host) {
     const std::size_t mask = hosts_.size() - 1;
     std::size_t hole = HashOf(host, mask);
-    while (hosts_[hole].host != host) hole = (hole + 1) & mask;
+    while (hosts_[hole].host != host)
+        hole = (hole + 1) & mask;
     hosts_[hole] = HostSlot{};
     --hostCount_;
     // Backward-shift deletion: pull later slots of the probe run into the hole when their home position

@@ -53,7 +53,8 @@ private:
     struct HostSlot;
 
     void Stop(detail::RoutineState* state);
-    void RunStep(std::size_t index, bool testPredicate);
+    bool DueOtherwise(const Entry& entry, std::uint64_t frame, bool& testPredicate) const;
+    void RunStep(std::size_t index, bool testPredicate, std::uint64_t frame);
     void Park(Entry& entry, const YieldValue& value);
     void End(std::size_t index);
     void Fail(const detail::RoutineState& state, const char* what);
@@ -74,7 +75,7 @@ private:
     std::vector<Entry> entries_;
     std::size_t running_ = 0;
     std::size_t holes_ = 0;
-    /// Nonzero while a pass, a step or a stop-all walks the entries: no compaction then.
+    /// Nonzero while a pass, a first step in Start or a stop walks the entries: no compaction then.
     int busy_ = 0;
     bool inPass_ = false;
     /// Waiters whose target ended during the pass, to be stepped right after.

@@ -61,8 +61,7 @@ public:
 
     /// Whether a callable of type F is kept inline (no heap allocation).
     template <class F> static constexpr bool FitsInline() {
-        return sizeof(F) <= Capacity && alignof(F) <= alignof(void*) &&
-               std::is_nothrow_move_constructible_v<F>;
+        return sizeof(F) <= Capacity && alignof(F) <= alignof(void*) && std::is_nothrow_move_constructible_v<F>;
     }
 
 private:

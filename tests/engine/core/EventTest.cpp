@@ -2,6 +2,8 @@
 #include "engine/core/World.h"
 #include "tests/support/WorldFixture.h"
 
+#include <fmt/format.h>
+
 namespace {
 
 class EventTest : public test::WorldFixture {};
@@ -12,12 +14,12 @@ TEST_F(EventTest, OrderedSkipsDestroyedTargetsAndToleratesRemovalDuringInvoke) {
     eng::SceneObject& gone = W().CreateObject("Gone");
     int second = 0;
     ev.Add([&](int v) {
-        calls.push_back("a" + std::to_string(v));
+        calls.push_back(fmt::format("a{}", v));
         ev.Remove(second); // removing a later listener does not disturb the call in progress
     });
-    second = ev.Add([&](int v) { calls.push_back("b" + std::to_string(v)); });
-    ev.Add(gone, [&](int v) { calls.push_back("gone" + std::to_string(v)); });
-    ev.Add([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    second = ev.Add([&](int v) { calls.push_back(fmt::format("b{}", v)); });
+    ev.Add(gone, [&](int v) { calls.push_back(fmt::format("gone{}", v)); });
+    ev.Add([&](int v) { calls.push_back(fmt::format("c{}", v)); });
     W().Destroy(gone);
     ev.Invoke(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a1", "b1", "c1"}));

@@ -1,5 +1,5 @@
-#include "engine/core/FramePool.h"
 #include "engine/core/Routine.h"
+#include "engine/core/FramePool.h"
 #include "engine/core/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
@@ -41,7 +41,8 @@ protected:
         scheduler.Tick();
     }
     void StepFrames(int count) {
-        for (int i = 0; i < count; ++i) StepFrame();
+        for (int i = 0; i < count; ++i)
+            StepFrame();
     }
 
     eng::Time time;
@@ -63,7 +64,8 @@ Routine Loop(int* steps, bool yieldInt) {
 
 /// Appends `name` to the trace after `frames` frames.
 Routine Frames(std::string* trace, std::string name, int frames) {
-    for (int i = 0; i < frames; ++i) co_yield eng::Next;
+    for (int i = 0; i < frames; ++i)
+        co_yield eng::Next;
     *trace += name;
 }
 
@@ -73,7 +75,8 @@ Routine WaitThen(YieldValue wait, bool* done) {
 }
 
 Routine Throws(int atStep) {
-    for (int i = 1; i < atStep; ++i) co_yield eng::Next;
+    for (int i = 1; i < atStep; ++i)
+        co_yield eng::Next;
     throw std::runtime_error("boom");
 }
 
@@ -100,16 +103,20 @@ TEST_F(RoutineTest, WaitsLastTheirFramesAndNeverEndInTheFrameTheyStart) {
         int frames;
     };
     const Case cases[] = {
-        {"0 s", false, 0.0, 1.0f, 1},           {"negative", false, -1.0, 1.0f, 1},
-        {"1 s at 1/60", false, 1.0, 1.0f, 60},  {"1 s at half speed", false, 1.0, 0.5f, 120},
-        {"3 s real at 0.2", true, 3.0, 0.2f, 180}, {"0 s real", true, 0.0, 0.2f, 1},
+        {"0 s", false, 0.0, 1.0f, 1},
+        {"negative", false, -1.0, 1.0f, 1},
+        {"1 s at 1/60", false, 1.0, 1.0f, 60},
+        {"1 s at half speed", false, 1.0, 0.5f, 120},
+        {"3 s real at 0.2", true, 3.0, 0.2f, 180},
+        {"0 s real", true, 0.0, 0.2f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         time.timeScale = c.timeScale;
         StepFrames(7); // not at time 0
         bool done = false;
-        YieldValue wait = c.real ? YieldValue(eng::WaitRealSeconds{c.seconds}) : YieldValue(eng::WaitSeconds{c.seconds});
+        YieldValue wait =
+            c.real ? YieldValue(eng::WaitRealSeconds{c.seconds}) : YieldValue(eng::WaitSeconds{c.seconds});
         RoutineHandle handle = scheduler.Start(WaitThen(std::move(wait), &done));
         int frames = 0;
         while (!done && frames < 1000) {
@@ -157,8 +164,38 @@ TEST_F(RoutineTest, WaitUntilGoesOnAtOnceWhenItHoldsElseResumesInThePassWhereItD
     EXPECT_FALSE(later.Running());
 }
 
-static_assert(eng::SmallFunction<bool()>::FitsInline<decltype([a = std::array<void*, 6>{}] { return a[0] == nullptr; })>(),
-              "a 48-byte capture stays inline");
+/// Waits on a predicate that owns a share of `owner`, yielded directly and passed on through a driver.
+Routine OwnedPredicate(std::shared_ptr<int> owner, long* useCountWhileWaiting) {
+    auto ready = [owner] { return *owner > 1; };
+    co_yield eng::WaitUntil{ready};
+    *useCountWhileWaiting = owner.use_count();
+}
+
+Routine Driver(Routine inner) {
+    while (inner.Step())
+        co_yield inner.TakeCurrent();
+}
+
+TEST_F(RoutineTest, WaitUntilOwnsItsPredicateExactlyOnce) {
+    // Guards against g++ 12 destroying bit-copied temporaries of a co_yield operand twice.
+    for (bool driven : {false, true}) {
+        auto owner = std::make_shared<int>(1);
+        long whileWaiting = 0;
+        Routine routine = OwnedPredicate(owner, &whileWaiting);
+        RoutineHandle handle = scheduler.Start(driven ? Driver(std::move(routine)) : std::move(routine));
+        EXPECT_EQ(owner.use_count(), 4) << "ours, the parameter, the lambda, the waiting predicate";
+        StepFrame();
+        *owner = 2;
+        StepFrame();
+        EXPECT_EQ(whileWaiting, 4);
+        EXPECT_FALSE(handle.Running());
+        EXPECT_EQ(owner.use_count(), 1);
+    }
+}
+
+static_assert(
+    eng::SmallFunction<bool()>::FitsInline<decltype([a = std::array<void*, 6>{}] { return a[0] == nullptr; })>(),
+    "a 48-byte capture stays inline");
 
 Routine Quick(std::string* trace) {
     *trace += "q";
@@ -290,6 +327,19 @@ TEST_F(RoutineTest, WaiterOfAnEndedStoppedOrFailedTarget) {
     EXPECT_EQ(trace, "Tw") << "a stopped waiter leaves the waiter list";
 }
 
+TEST_F(RoutineTest, WaiterOfAnotherSchedulersRoutineResumesOnceItEnds) {
+    eng::RoutineScheduler other(log, time);
+    std::string trace;
+    RoutineHandle target = other.Start(Frames(&trace, "T", 100));
+    RoutineHandle waiter = scheduler.Start(AwaitHandle(&trace, target));
+    StepFrame();
+    EXPECT_EQ(trace, "");
+    target.Stop();
+    StepFrame();
+    EXPECT_EQ(trace, "w");
+    EXPECT_FALSE(waiter.Running());
+}
+
 Routine Values() {
     co_yield eng::Next;
     co_yield 42;
@@ -297,7 +347,9 @@ Routine Values() {
     co_yield -3;
 }
 
-Routine EndsAtOnce() { co_return; }
+Routine EndsAtOnce() {
+    co_return;
+}
 
 TEST_F(RoutineTest, LastValueKeepsEachKindAndOutlivesTheRoutine) {
     using K = RoutineValue::Kind;
@@ -342,7 +394,7 @@ TEST_F(RoutineTest, StopByHandleRunsNoFurtherStep) {
     EXPECT_EQ(scheduler.RunningCount(), 0u);
     StepFrames(3);
     EXPECT_EQ(trace, "1");
-    handle.Stop(); // ended
+    handle.Stop();          // ended
     RoutineHandle().Stop(); // empty
     EXPECT_TRUE(handle == copy);
     EXPECT_FALSE(handle == RoutineHandle());
@@ -390,15 +442,18 @@ TEST_F(RoutineTest, StopHostStopsOnlyThatHostsRoutines) {
     std::vector<int> steps(HOSTS * PER_HOST, 0);
     std::vector<RoutineHandle> handles;
     for (int h = 0; h < HOSTS; ++h) {
-        for (int r = 0; r < PER_HOST; ++r) handles.push_back(scheduler.Start(Loop(&steps[h * PER_HOST + r], false), &hosts[h]));
+        for (int r = 0; r < PER_HOST; ++r)
+            handles.push_back(scheduler.Start(Loop(&steps[h * PER_HOST + r], false), &hosts[h]));
     }
     int worldSteps = 0;
     RoutineHandle world = scheduler.Start(Loop(&worldSteps, false));
-    for (int h = 1; h < HOSTS; h += 2) scheduler.StopHost(&hosts[h]);
+    for (int h = 1; h < HOSTS; h += 2)
+        scheduler.StopHost(&hosts[h]);
     scheduler.StopHost(&hosts[1]); // nothing left: a no-op
     EXPECT_EQ(scheduler.RunningCount(), static_cast<std::size_t>(HOSTS / 2 * PER_HOST + 1));
     StepFrame();
-    for (int i = 0; i < HOSTS * PER_HOST; ++i) EXPECT_EQ(steps[i], (i / PER_HOST) % 2 == 0 ? 2 : 1) << "routine " << i;
+    for (int i = 0; i < HOSTS * PER_HOST; ++i)
+        EXPECT_EQ(steps[i], (i / PER_HOST) % 2 == 0 ? 2 : 1) << "routine " << i;
 
     // After the pass compacted the stopped ones away, handles still find their routines.
     handles[PER_HOST * 2 + 1].Stop();
@@ -598,13 +653,15 @@ TEST_F(RoutineTest, WarmStartAndFinishTakeNothingFromTheHeap) {
     };
     cycle();
     const eng::FramePoolStats before = eng::FramePool::Stats();
-    for (int i = 0; i < 5; ++i) cycle();
+    for (int i = 0; i < 5; ++i)
+        cycle();
     const eng::FramePoolStats after = eng::FramePool::Stats();
     EXPECT_EQ(after.heapAllocations, before.heapAllocations);
     EXPECT_EQ(after.inUse, before.inUse);
 
     // Oversize frames bypass the pool: a heap block each time, given back all the same.
-    for (int i = 0; i < 2; ++i) scheduler.Start(BigFrame(&steps));
+    for (int i = 0; i < 2; ++i)
+        scheduler.Start(BigFrame(&steps));
     StepFrame();
     EXPECT_EQ(eng::FramePool::Stats().heapAllocations, after.heapAllocations + 2);
     EXPECT_EQ(eng::FramePool::Stats().inUse, after.inUse);

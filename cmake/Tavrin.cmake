@@ -14,8 +14,16 @@ function(tavrin_test name)
     endif()
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-        WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    # Discovered tests do not inherit the directory's LABELS; the layer's folder sets TAVRIN_TEST_LABEL
+    # (one label: on CMake 3.25 a list keeps only its first).
+    set(_label ${TAVRIN_TEST_LABEL})
+    if(_label)
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES LABELS ${_label})
+    else()
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+            WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
+    endif()
 endfunction()
 
 # Adds every direct subfolder that has a CMakeLists.txt, in name order, so a new subsystem only

@@ -55,6 +55,7 @@ private:
     std::uint64_t id_ = 0;
     bool destroyed_ = false;
     bool created_ = false;
+    bool freed_ = false; // its object has been freed; only a routine's pin may still hold it
 };
 
 /// Bit per per-frame phase a behaviour takes part in.

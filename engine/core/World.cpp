@@ -391,7 +391,10 @@ void World::Free(SceneObject& root) {
         ReleaseObject(*o);
     }
     // Components go with their objects now; a routine's pin may keep one allocated a little longer.
-    for (auto& o : objects) o->components_.clear();
+    for (auto& o : objects) {
+        for (auto& c : o->components_) c->freed_ = true;
+        o->components_.clear();
+    }
 }
 
 void World::FlushDestroys() {
@@ -400,7 +403,7 @@ void World::FlushDestroys() {
         auto comps = std::move(pendingComponentFrees_);
         pendingComponentFrees_.clear();
         for (auto& c : comps)
-            if (c->object_ && c->object_->worldIndex_ != kFreed) FreeComponent(*c);
+            if (!c->freed_) FreeComponent(*c);
         auto objs = std::move(pendingObjectFrees_);
         pendingObjectFrees_.clear();
         for (auto& o : objs) Free(*o);

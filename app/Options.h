@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace app {
+
+/// What one invocation of the command does.
+enum class Command { Run, Check, Schema, Help };
+
+/// The command line of `sniper`, parsed and checked. Defaults are those of a plain run.
+struct Options {
+    Command command = Command::Run;
+    bool headless = false;
+    /// A scene name (content/scenes/NAME.json) or a path to a scene file; see IsScenePath.
+    std::string scene = "Range";
+    std::int64_t frames = 600;
+    /// Fixed frame time of a headless run, seconds.
+    float dt = 1.0f / 60.0f;
+    int width = 1280; ///< screen pixels
+    int height = 720; ///< screen pixels
+    std::optional<std::uint64_t> seed;
+    /// Folder of the preference store; none means the default (DefaultDataDir).
+    std::optional<std::filesystem::path> dataDir;
+    /// --set NAME=VALUE, in command-line order.
+    std::vector<std::pair<std::string, std::string>> sets;
+    /// Trace destination: a file path, or "-" for standard output.
+    std::optional<std::string> trace;
+    std::optional<std::filesystem::path> input;
+    /// --check's files and folders.
+    std::vector<std::filesystem::path> checkPaths;
+};
+
+/// Either options or the one-line error to print ("sniper: ...").
+struct ParseResult {
+    std::optional<Options> options;
+    std::string error;
+};
+
+/// Exit code of a bad command line or a bad input file.
+inline constexpr int kUsageExit = 2;
+
+/// Parses the arguments after the program name. Options take their value as the next argument or after "="
+/// (`--frames 10`, `--frames=10`); a later option replaces an earlier one, except --set, which adds. --help
+/// anywhere wins over everything else.
+ParseResult ParseOptions(const std::vector<std::string>& args);
+
+/// The text --help prints.
+std::string_view HelpText();
+
+/// Whether --scene names a file (it contains "/" or ends in ".json") rather than a scene of the content folder.
+bool IsScenePath(std::string_view scene);
+
+/// Where the preference store lives by default: `$XDG_DATA_HOME/tavrin-sniper` when that is set to an absolute
+/// path, else `$HOME/.local/share/tavrin-sniper`; none when neither is usable. Null arguments count as unset.
+std::optional<std::filesystem::path> DefaultDataDir(const char* xdgDataHome, const char* home);
+
+} // namespace app

@@ -1,0 +1,139 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cassert>
+
+namespace eng {
+
+Input::Input(World& world) : world_(world) {
+    world_.SetService<Input>(this);
+    hook_ = world_.AddFrameHook(FramePhase::Input, [this] { Frame(); });
+}
+
+Input::~Input() {
+    world_.RemoveFrameHook(hook_);
+    if (world_.GetService<Input>() == this) world_.SetService<Input>(nullptr);
+}
+
+void Input::QueueEvent(const InputEvent& event) {
+    queue_.push_back(event);
+}
+
+int Input::AddSource(std::function<void()> source) {
+    const int id = nextSourceId_++;
+    sources_.push_back({id, std::move(source)});
+    return id;
+}
+
+void Input::RemoveSource(int id) {
+    sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [id](const SourceEntry& s) { return s.id == id; }),
+                   sources_.end());
+}
+
+Touch Input::GetTouch(int index) const {
+    assert(index >= 0 && index < TouchCount());
+    if (index < 0 || index >= TouchCount()) return {};
+    return touches_[static_cast<std::size_t>(index)].touch;
+}
+
+std::optional<WidgetInfo> Input::LocateWidget(std::string_view name) const {
+    if (!widgetLocator_) return std::nullopt;
+    return widgetLocator_(name);
+}
+
+void Input::Frame() {
+    for (auto& k : keys_)
+        k &= kHeld;
+    for (auto& b : buttons_)
+        b &= kHeld;
+    pointerEvents_.clear();
+    touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
+                                  [](const ActiveTouch& t) {
+                                      return t.touch.phase == TouchPhase::Ended ||
+                                             t.touch.phase == TouchPhase::Canceled;
+                                  }),
+                   touches_.end());
+    for (auto& t : touches_) {
+        t.touch.phase = TouchPhase::Stationary;
+        t.touch.deltaPosition = Vector2::zero;
+        t.frameStart = t.touch.position;
+    }
+
+    // A copy, so a source that removes itself (or adds another) does not disturb this pass.
+    if (!sources_.empty()) {
+        auto sources = sources_;
+        for (auto& s : sources)
+            s.fn();
+    }
+    applying_.swap(queue_);
+    for (const InputEvent& e : applying_)
+        Apply(e);
+    applying_.clear();
+}
+
+void Input::Apply(const InputEvent& e) {
+    if (e.type == InputEvent::Type::Key)
+        ApplyKey(e.key, e.pressed);
+    else if (e.pointerId == kMousePointer)
+        ApplyMouse(e);
+    else if (e.pointerId >= 0)
+        ApplyTouch(e);
+}
+
+void Input::ApplyKey(Key key, bool down) {
+    const auto i = static_cast<std::size_t>(key);
+    if (key == Key::None || i >= kKeyCount) return;
+    std::uint8_t& k = keys_[i];
+    if (down == ((k & kHeld) != 0)) return;
+    k = down ? static_cast<std::uint8_t>((k | kHeld | kPressed)) : static_cast<std::uint8_t>((k & ~kHeld) | kReleased);
+}
+
+void Input::ApplyMouse(const InputEvent& e) {
+    if (e.kind == PointerKind::Cancel) return;
+    if (e.kind == PointerKind::Move) {
+        mousePosition_ = e.position;
+        pointerEvents_.push_back({e.kind, kMousePointer, 0, e.position});
+        return;
+    }
+    if (e.button < 0 || e.button >= kMouseButtonCount) return;
+    std::uint8_t& b = buttons_[static_cast<std::size_t>(e.button)];
+    const bool down = e.kind == PointerKind::Down;
+    if (down == ((b & kHeld) != 0)) return;
+    b = down ? static_cast<std::uint8_t>(b | kHeld | kPressed) : static_cast<std::uint8_t>((b & ~kHeld) | kReleased);
+    mousePosition_ = e.position;
+    pointerEvents_.push_back({e.kind, kMousePointer, e.button, e.position});
+}
+
+void Input::ApplyTouch(const InputEvent& e) {
+    // The finger's live touch; one that ended earlier this frame is kept for readers but is no longer live, so
+    // the same finger can go down again within the frame.
+    auto live = std::find_if(touches_.begin(), touches_.end(), [&e](const ActiveTouch& t) {
+        return t.touch.fingerId == e.pointerId && t.touch.phase != TouchPhase::Ended &&
+               t.touch.phase != TouchPhase::Canceled;
+    });
+    if (e.kind == PointerKind::Down) {
+        if (live != touches_.end()) return;
+        ActiveTouch t;
+        t.touch.fingerId = e.pointerId;
+        t.touch.position = e.position;
+        t.touch.phase = TouchPhase::Began;
+        t.frameStart = e.position;
+        touches_.push_back(t);
+    } else {
+        if (live == touches_.end()) return;
+        Touch& t = live->touch;
+        t.position = e.position;
+        t.deltaPosition = {e.position.x - live->frameStart.x, e.position.y - live->frameStart.y};
+        if (e.kind == PointerKind::Up)
+            t.phase = TouchPhase::Ended;
+        else if (e.kind == PointerKind::Cancel)
+            t.phase = TouchPhase::Canceled;
+        else if (t.phase != TouchPhase::Began)
+            t.phase = TouchPhase::Moved;
+    }
+    pointerEvents_.push_back({e.kind, e.pointerId, 0, e.position});
+}
+
+} // namespace eng

@@ -1,0 +1,116 @@
+#pragma once
+
+#include "engine/input/InputEvent.h"
+#include "engine/input/Key.h"
+#include "engine/input/PointerEvent.h"
+#include "engine/input/Touch.h"
+#include "engine/input/WidgetInfo.h"
+#include "engine/math/Vector2.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+namespace eng {
+
+class World;
+
+/// The state of keys, mouse and touches as the simulation sees it during one frame. Devices and scripts queue
+/// events at any time; they take effect together in the World's Input phase, so every reader within a frame sees
+/// the same state, and edges (down/up this frame) last exactly one frame. Events keep their order: a key pressed
+/// and released within one frame reads as both down and up that frame, and as not held afterwards. Events that
+/// contradict the state (a press of a key already held, a release of a button not held, a move of a finger not
+/// down) are dropped, so readers never see an up without its down.
+///
+/// Positions are screen pixels with the origin at the top left and y growing downwards; the UI converts to its
+/// own space. Made beside the World and destroyed before it; registers itself as the World's Input service.
+class Input {
+public:
+    /// Mouse buttons tracked: 0 left, 1 right, 2 middle, 3 and 4 the side buttons.
+    static constexpr int kMouseButtonCount = 5;
+
+    explicit Input(World& world);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    /// Queues an event for the next Input phase (this frame's, if it has not run yet).
+    void QueueEvent(const InputEvent& event);
+    /// Adds a producer called at the start of every Input phase, before the queue is applied, so the events
+    /// it queues count for this very frame (input scripts, bots). Producers run in the order added.
+    int AddSource(std::function<void()> source);
+    void RemoveSource(int id);
+
+    /// Whether the key is held after this frame's events.
+    bool GetKey(Key key) const { return Has(key, kHeld); }
+    /// Whether the key went down this frame.
+    bool GetKeyDown(Key key) const { return Has(key, kPressed); }
+    /// Whether the key went up this frame.
+    bool GetKeyUp(Key key) const { return Has(key, kReleased); }
+
+    /// Whether the mouse button is held; false for buttons out of range.
+    bool GetMouseButton(int button) const { return HasButton(button, kHeld); }
+    bool GetMouseButtonDown(int button) const { return HasButton(button, kPressed); }
+    bool GetMouseButtonUp(int button) const { return HasButton(button, kReleased); }
+    /// The mouse's last known position: pixels, top-left origin, y down.
+    Vector2 MousePosition() const { return mousePosition_; }
+
+    /// Touches of this frame in the order they began; those that ended this frame are still listed.
+    int TouchCount() const { return static_cast<int>(touches_.size()); }
+    /// Touch `index` (0 to TouchCount() - 1); a default Touch (fingerId -1, Canceled) out of range.
+    Touch GetTouch(int index) const;
+
+    /// This frame's pointer events (mouse and touches) in arrival order, after dropping contradicting ones.
+    const std::vector<PointerEvent>& PointerEvents() const { return pointerEvents_; }
+
+    /// Sets how names of UI objects are found (the UI layer installs it); an empty function removes it.
+    void SetWidgetLocator(WidgetLocator locator) { widgetLocator_ = std::move(locator); }
+    /// The UI object of that name; none when nothing is installed or no object has that name.
+    std::optional<WidgetInfo> LocateWidget(std::string_view name) const;
+
+private:
+    static constexpr std::uint8_t kHeld = 1;
+    static constexpr std::uint8_t kPressed = 2;
+    static constexpr std::uint8_t kReleased = 4;
+
+    struct ActiveTouch {
+        Touch touch;
+        Vector2 frameStart;
+    };
+    struct SourceEntry {
+        int id;
+        std::function<void()> fn;
+    };
+
+    bool Has(Key key, std::uint8_t bit) const {
+        const auto i = static_cast<std::size_t>(key);
+        return i < kKeyCount && (keys_[i] & bit) != 0;
+    }
+    bool HasButton(int button, std::uint8_t bit) const {
+        return button >= 0 && button < kMouseButtonCount && (buttons_[static_cast<std::size_t>(button)] & bit) != 0;
+    }
+
+    void Frame();
+    void Apply(const InputEvent& e);
+    void ApplyKey(Key key, bool down);
+    void ApplyMouse(const InputEvent& e);
+    void ApplyTouch(const InputEvent& e);
+
+    World& world_;
+    int hook_ = 0;
+    int nextSourceId_ = 1;
+    std::vector<SourceEntry> sources_;
+    std::vector<InputEvent> queue_;
+    std::vector<InputEvent> applying_;
+    std::array<std::uint8_t, kKeyCount> keys_{};
+    std::array<std::uint8_t, kMouseButtonCount> buttons_{};
+    Vector2 mousePosition_;
+    std::vector<ActiveTouch> touches_;
+    std::vector<PointerEvent> pointerEvents_;
+    WidgetLocator widgetLocator_;
+};
+
+} // namespace eng

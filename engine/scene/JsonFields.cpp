@@ -1,0 +1,428 @@
+#include "engine/scene/JsonFields.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/TypeRegistry.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace eng {
+
+using Json = nlohmann::ordered_json;
+
+std::string JsonPointerSegment(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '~')
+            out += "~0";
+        else if (c == '/')
+            out += "~1";
+        else
+            out += c;
+    }
+    return out;
+}
+
+namespace {
+
+/// Reads `count` numbers of a JSON array into `out`; false when it is not such an array.
+bool Numbers(const Json& j, std::size_t count, float* out) {
+    if (!j.is_array() || j.size() != count) return false;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!j[i].is_number()) return false;
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+/// The only member of `{"key": "text"}`, or null when `j` has another shape.
+const std::string* SingleString(const Json& j, const char* key) {
+    if (!j.is_object() || j.size() != 1) return nullptr;
+    auto it = j.find(key);
+    if (it == j.end() || !it->is_string()) return nullptr;
+    return it->get_ptr<const std::string*>();
+}
+
+std::string EnumNames(const EnumInfo& info) {
+    std::string out;
+    for (auto& [n, v] : info.values) {
+        if (!out.empty()) out += ", ";
+        out += n;
+    }
+    return out;
+}
+
+} // namespace
+
+// JsonFieldReader
+
+void JsonFieldReader::ReadComponent(const TypeInfo& type, Component& instance, const Json& json,
+                                    const std::string& pointer, std::initializer_list<std::string_view> reserved) {
+    frames_.push_back(Frame{&json, pointer, false, {}});
+    if (type.visitFields) type.visitFields(instance, *this);
+    CheckMembers(frames_.back(), reserved);
+    frames_.pop_back();
+}
+
+void JsonFieldReader::CheckMembers(const Frame& frame, std::initializer_list<std::string_view> reserved) {
+    for (auto it = frame.json->begin(); it != frame.json->end(); ++it) {
+        const std::string& key = it.key();
+        bool known = false;
+        for (auto r : reserved)
+            known = known || r == key;
+        for (auto& v : frame.visited)
+            known = known || v == key;
+        if (!known)
+            context_.Error(frame.pointer + "/" + JsonPointerSegment(key), fmt::format("unknown field '{}'", key));
+    }
+}
+
+const Json* JsonFieldReader::Take(std::string_view name) {
+    Frame& f = frames_.back();
+    if (f.element) {
+        pointer_ = f.pointer;
+        return f.json;
+    }
+    f.visited.emplace_back(name);
+    auto it = f.json->find(name);
+    if (it == f.json->end()) return nullptr;
+    pointer_ = f.pointer;
+    pointer_ += '/';
+    pointer_ += JsonPointerSegment(name);
+    return &*it;
+}
+
+void JsonFieldReader::Fail(std::string message) {
+    context_.Error(pointer_, std::move(message));
+    Push(SkipField{});
+}
+
+void JsonFieldReader::Bool(std::string_view name, bool&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (!j->is_boolean()) return Fail("expected true or false");
+    Push(j->get<bool>());
+}
+
+void JsonFieldReader::Int(std::string_view name, std::int32_t&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    constexpr double lo = std::numeric_limits<std::int32_t>::min();
+    constexpr double hi = std::numeric_limits<std::int32_t>::max();
+    if (j->is_number_unsigned()) {
+        auto u = j->get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(hi)) return Fail("integer out of range (-2147483648 to 2147483647)");
+        Push(static_cast<std::int32_t>(u));
+    } else if (j->is_number_integer()) {
+        auto i = j->get<std::int64_t>();
+        if (i < static_cast<std::int64_t>(lo) || i > static_cast<std::int64_t>(hi))
+            return Fail("integer out of range (-2147483648 to 2147483647)");
+        Push(static_cast<std::int32_t>(i));
+    } else if (j->is_number_float()) {
+        double d = j->get<double>();
+        if (!(d == std::floor(d))) return Fail("expected an integer");
+        if (!(d >= lo && d <= hi)) return Fail("integer out of range (-2147483648 to 2147483647)");
+        Push(static_cast<std::int32_t>(d));
+    } else {
+        Fail("expected an integer");
+    }
+}
+
+void JsonFieldReader::Float(std::string_view name, float&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (!j->is_number()) return Fail("expected a number");
+    Push(j->get<float>());
+}
+
+void JsonFieldReader::String(std::string_view name, std::string&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (!j->is_string()) return Fail("expected a string");
+    Push(j->get<std::string>());
+}
+
+void JsonFieldReader::Vec2(std::string_view name, Vector2&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    float f[2];
+    if (!Numbers(*j, 2, f)) return Fail("expected an array of 2 numbers");
+    Push(Vector2{f[0], f[1]});
+}
+
+void JsonFieldReader::Vec3(std::string_view name, Vector3&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    float f[3];
+    if (!Numbers(*j, 3, f)) return Fail("expected an array of 3 numbers");
+    Push(Vector3{f[0], f[1], f[2]});
+}
+
+void JsonFieldReader::Quat(std::string_view name, Quaternion&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    float f[4];
+    if (Numbers(*j, 3, f)) return Push(Quaternion::Euler(f[0], f[1], f[2]));
+    if (Numbers(*j, 4, f)) return Push(Quaternion::Normalize({f[0], f[1], f[2], f[3]}));
+    Fail("expected an array of 3 numbers (Euler degrees) or 4 (quaternion x, y, z, w)");
+}
+
+void JsonFieldReader::Col(std::string_view name, Color&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (j->is_string()) {
+        if (auto c = Color::FromHex(j->get_ref<const std::string&>())) return Push(*c);
+    } else {
+        float f[4] = {0, 0, 0, 1};
+        if (Numbers(*j, 3, f) || Numbers(*j, 4, f)) return Push(Color{f[0], f[1], f[2], f[3]});
+    }
+    Fail("expected a color: [r, g, b], [r, g, b, a], \"#rrggbb\" or \"#rrggbbaa\"");
+}
+
+void JsonFieldReader::Curve(std::string_view name, AnimationCurve&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    const char* shape = "expected a curve: {\"keys\": [[time, value, inTangent, outTangent], ...]}";
+    if (!j->is_object() || j->size() != 1 || !j->contains("keys") || !(*j)["keys"].is_array()) return Fail(shape);
+    const Json& keys = (*j)["keys"];
+    std::vector<Keyframe> frames;
+    frames.reserve(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        float f[4];
+        if (!Numbers(keys[i], 4, f)) {
+            pointer_ += "/keys/" + std::to_string(i);
+            return Fail("expected a key: [time, value, inTangent, outTangent]");
+        }
+        frames.push_back(Keyframe{f[0], f[1], f[2], f[3]});
+    }
+    Push(AnimationCurve(std::move(frames)));
+}
+
+void JsonFieldReader::Enum(std::string_view name, EnumSlot& slot) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    const EnumInfo& info = slot.Info();
+    if (!j->is_string()) return Fail(fmt::format("expected the name of a {} value ({})", info.name, EnumNames(info)));
+    std::int64_t v = 0;
+    const std::string& text = j->get_ref<const std::string&>();
+    if (!info.Parse(text, v))
+        return Fail(fmt::format("unknown {} value '{}' (allowed: {})", info.name, text, EnumNames(info)));
+    Push(EnumValue{v});
+}
+
+void JsonFieldReader::Reference(std::string_view name, RefSlot& slot) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (j->is_null()) return Push(RefTarget{});
+    const std::string* id = SingleString(*j, "ref");
+    if (!id) return Fail("expected a reference: {\"ref\": \"id\"} or null");
+    Push(context_.ResolveRef(pointer_, *id, slot.Target()));
+}
+
+void JsonFieldReader::Template(std::string_view name, TemplateRef&) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (j->is_null()) return Push(TemplateValue{});
+    const std::string* path = SingleString(*j, "template");
+    if (!path) return Fail("expected a template: {\"template\": \"path\"} or null");
+    context_.CheckTemplate(pointer_, *path);
+    Push(TemplateValue{*path});
+}
+
+void JsonFieldReader::AssetField(std::string_view name, AssetSlot& slot) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (j->is_null()) return Push(AssetValue{});
+    const std::string* path = SingleString(*j, "asset");
+    if (!path) return Fail("expected an asset: {\"asset\": \"path\"} or null");
+    Push(AssetValue{*path, context_.LoadAsset(pointer_, slot.AssetType(), *path)});
+}
+
+void JsonFieldReader::Array(std::string_view name, ArraySlot& slot) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (!j->is_array()) return Fail("expected an array");
+    Push(ArrayLength{j->size()});
+    std::string base = pointer_;
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        frames_.push_back(Frame{&(*j)[i], base + "/" + std::to_string(i), true, {}});
+        slot.VisitPrototype(name, *this);
+        frames_.pop_back();
+    }
+}
+
+void JsonFieldReader::Struct(std::string_view name, StructSlot& slot) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (!j->is_object()) return Fail("expected an object");
+    Push(EnterStruct{});
+    frames_.push_back(Frame{j, pointer_, false, {}});
+    slot.VisitFields(*this);
+    CheckMembers(frames_.back(), {});
+    frames_.pop_back();
+}
+
+// FieldApplier
+
+template <class T> const T* FieldApplier::Next() {
+    if (!matched_ || next_ >= count_) {
+        matched_ = false;
+        return nullptr;
+    }
+    const FieldValue& v = values_[next_++];
+    if (std::holds_alternative<SkipField>(v)) return nullptr;
+    if (const T* t = std::get_if<T>(&v)) return t;
+    matched_ = false;
+    return nullptr;
+}
+
+void FieldApplier::Bool(std::string_view, bool& v) {
+    if (auto* x = Next<bool>()) v = *x;
+}
+void FieldApplier::Int(std::string_view, std::int32_t& v) {
+    if (auto* x = Next<std::int32_t>()) v = *x;
+}
+void FieldApplier::Float(std::string_view, float& v) {
+    if (auto* x = Next<float>()) v = *x;
+}
+void FieldApplier::String(std::string_view, std::string& v) {
+    if (auto* x = Next<std::string>()) v = *x;
+}
+void FieldApplier::Vec2(std::string_view, Vector2& v) {
+    if (auto* x = Next<Vector2>()) v = *x;
+}
+void FieldApplier::Vec3(std::string_view, Vector3& v) {
+    if (auto* x = Next<Vector3>()) v = *x;
+}
+void FieldApplier::Quat(std::string_view, Quaternion& v) {
+    if (auto* x = Next<Quaternion>()) v = *x;
+}
+void FieldApplier::Col(std::string_view, Color& v) {
+    if (auto* x = Next<Color>()) v = *x;
+}
+void FieldApplier::Curve(std::string_view, AnimationCurve& v) {
+    if (auto* x = Next<AnimationCurve>()) v = *x;
+}
+void FieldApplier::Enum(std::string_view, EnumSlot& slot) {
+    if (auto* x = Next<EnumValue>()) slot.Set(x->value);
+}
+void FieldApplier::Reference(std::string_view, RefSlot& slot) {
+    if (auto* x = Next<RefTarget>()) context_.SetRef(slot, *x);
+}
+void FieldApplier::Template(std::string_view, TemplateRef& v) {
+    if (auto* x = Next<TemplateValue>()) {
+        v.path = x->path;
+        v.prototype = x->path.empty() ? nullptr : context_.LoadTemplate(x->path);
+    }
+}
+void FieldApplier::AssetField(std::string_view, AssetSlot& slot) {
+    if (auto* x = Next<AssetValue>()) {
+        slot.Path() = x->path;
+        slot.SetAsset(x->asset);
+    }
+}
+void FieldApplier::Array(std::string_view name, ArraySlot& slot) {
+    auto* x = Next<ArrayLength>();
+    if (!x) return;
+    slot.Resize(x->size);
+    for (std::size_t i = 0; i < x->size && matched_; ++i)
+        slot.VisitElement(i, name, *this);
+}
+void FieldApplier::Struct(std::string_view, StructSlot& slot) {
+    if (Next<EnterStruct>()) slot.VisitFields(*this);
+}
+
+// JsonFieldWriter
+
+JsonFieldWriter::JsonFieldWriter(RefWriter refToJson) : refToJson_(std::move(refToJson)) {
+    stack_.push_back(Json::object());
+}
+
+Json JsonFieldWriter::Number(float v) {
+    if (!std::isfinite(v)) return nullptr;
+    // fmt prints the shortest text that reads back to the same float; read as a double it prints the same.
+    std::string text = fmt::format("{}", v);
+    return std::strtod(text.c_str(), nullptr);
+}
+
+void JsonFieldWriter::Put(std::string_view name, Json value) {
+    Json& top = stack_.back();
+    if (top.is_array())
+        top.push_back(std::move(value));
+    else
+        top[std::string(name)] = std::move(value);
+}
+
+void JsonFieldWriter::Bool(std::string_view name, bool& v) {
+    Put(name, v);
+}
+void JsonFieldWriter::Int(std::string_view name, std::int32_t& v) {
+    Put(name, v);
+}
+void JsonFieldWriter::Float(std::string_view name, float& v) {
+    Put(name, Number(v));
+}
+void JsonFieldWriter::String(std::string_view name, std::string& v) {
+    Put(name, v);
+}
+void JsonFieldWriter::Vec2(std::string_view name, Vector2& v) {
+    Put(name, Json::array({Number(v.x), Number(v.y)}));
+}
+void JsonFieldWriter::Vec3(std::string_view name, Vector3& v) {
+    Put(name, Json::array({Number(v.x), Number(v.y), Number(v.z)}));
+}
+void JsonFieldWriter::Quat(std::string_view name, Quaternion& v) {
+    Put(name, Json::array({Number(v.x), Number(v.y), Number(v.z), Number(v.w)}));
+}
+void JsonFieldWriter::Col(std::string_view name, Color& v) {
+    Put(name, Json::array({Number(v.r), Number(v.g), Number(v.b), Number(v.a)}));
+}
+void JsonFieldWriter::Curve(std::string_view name, AnimationCurve& v) {
+    Json keys = Json::array();
+    for (const Keyframe& k : v.Keys())
+        keys.push_back(Json::array({Number(k.time), Number(k.value), Number(k.inTangent), Number(k.outTangent)}));
+    Put(name, Json{{"keys", std::move(keys)}});
+}
+void JsonFieldWriter::Enum(std::string_view name, EnumSlot& slot) {
+    std::string_view n = slot.Info().NameOf(slot.Get());
+    if (n.empty())
+        Put(name, slot.Get()); // a value without a name; the reader refuses it, which shows the fault
+    else
+        Put(name, std::string(n));
+}
+void JsonFieldWriter::Reference(std::string_view name, RefSlot& slot) {
+    Component* c = slot.GetComponent();
+    SceneObject* o = c ? &c->Object() : slot.GetObject();
+    if (!refToJson_ || (!o && !c)) return Put(name, nullptr);
+    Put(name, refToJson_(o, c));
+}
+void JsonFieldWriter::Template(std::string_view name, TemplateRef& v) {
+    if (v.path.empty()) return Put(name, nullptr);
+    Put(name, Json{{"template", v.path}});
+}
+void JsonFieldWriter::AssetField(std::string_view name, AssetSlot& slot) {
+    if (slot.Path().empty()) return Put(name, nullptr);
+    Put(name, Json{{"asset", slot.Path()}});
+}
+void JsonFieldWriter::Array(std::string_view name, ArraySlot& slot) {
+    stack_.push_back(Json::array());
+    for (std::size_t i = 0; i < slot.Size(); ++i)
+        slot.VisitElement(i, name, *this);
+    Json done = std::move(stack_.back());
+    stack_.pop_back();
+    Put(name, std::move(done));
+}
+void JsonFieldWriter::Struct(std::string_view name, StructSlot& slot) {
+    stack_.push_back(Json::object());
+    slot.VisitFields(*this);
+    Json done = std::move(stack_.back());
+    stack_.pop_back();
+    Put(name, std::move(done));
+}
+
+} // namespace eng

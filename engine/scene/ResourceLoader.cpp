@@ -1,0 +1,243 @@
+#include "engine/scene/ResourceLoader.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+#include <fmt/format.h>
+
+#include <fstream>
+#include <system_error>
+
+namespace eng {
+
+using Json = nlohmann::ordered_json;
+
+ReadStatus ReadFileBounded(const std::filesystem::path& file, std::string& out) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return ReadStatus::Missing;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec) return ReadStatus::Unreadable;
+    if (size > kMaxJsonFileBytes) return ReadStatus::TooLarge;
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return ReadStatus::Unreadable;
+    out.assign(static_cast<std::size_t>(size), '\0');
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<std::size_t>(in.gcount()));
+    return in.bad() ? ReadStatus::Unreadable : ReadStatus::Ok;
+}
+
+namespace {
+
+/// Where the text first opens a container deeper than kMaxJsonDepth, as a byte offset; npos when it never does.
+/// Strings are skipped as JSON reads them, so brackets inside them do not count. Scanning first keeps deep
+/// values from being built at all (nlohmann's own parser callback would do that too, but it removes each
+/// discarded value by a linear search, which makes long arrays quadratic).
+std::size_t FindTooDeep(std::string_view text) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::optional<Json> ParseBoundedJson(std::string_view text, std::string& error) {
+    if (text.size() > kMaxJsonFileBytes) {
+        error = fmt::format("larger than {} bytes", kMaxJsonFileBytes);
+        return std::nullopt;
+    }
+    if (std::size_t at = FindTooDeep(text); at != std::string_view::npos) {
+        std::size_t line = 1;
+        std::size_t lineStart = 0;
+        for (std::size_t i = 0; i < at; ++i)
+            if (text[i] == '\n') {
+                ++line;
+                lineStart = i + 1;
+            }
+        error =
+            fmt::format("nested deeper than {} levels at line {}, column {}", kMaxJsonDepth, line, at - lineStart + 1);
+        return std::nullopt;
+    }
+    try {
+        return Json::parse(text.begin(), text.end());
+    } catch (const Json::exception& e) {
+        std::string_view what = e.what();
+        if (auto at = what.find("] "); what.starts_with("[json.exception") && at != std::string_view::npos)
+            what.remove_prefix(at + 2);
+        error = std::string(what);
+    }
+    return std::nullopt;
+}
+
+ResourceLoader::ResourceLoader(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}
+
+ResourceLoader::~ResourceLoader() = default;
+
+bool ResourceLoader::IsValidResourcePath(std::string_view path) {
+    if (path.empty() || path.front() == '/') return false;
+    if (path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos) return false;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        std::string_view seg = path.substr(start, end - start);
+        if (seg.empty() || seg == "." || seg == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::filesystem::path> ResourceLoader::Resolve(std::string_view resourcePath,
+                                                             std::string_view extension) const {
+    if (!IsValidResourcePath(resourcePath)) return std::nullopt;
+    std::string rel(resourcePath);
+    rel += extension;
+    return root_ / "res" / rel;
+}
+
+std::optional<std::filesystem::path> ResourceLoader::ScenePath(std::string_view name) const {
+    if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return std::nullopt;
+    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return std::nullopt;
+    std::string file(name);
+    file += ".json";
+    return root_ / "scenes" / file;
+}
+
+std::optional<std::string> ResourceLoader::LoadText(std::string_view resourcePath, std::string_view extension) const {
+    auto file = Resolve(resourcePath, extension);
+    if (!file) return std::nullopt;
+    std::string text;
+    if (ReadFileBounded(*file, text) != ReadStatus::Ok) return std::nullopt;
+    return text;
+}
+
+std::optional<Json> ResourceLoader::LoadJson(std::string_view resourcePath, Log& log) const {
+    auto file = Resolve(resourcePath, ".json");
+    if (!file) {
+        log.Error("Resource path '{}' is not valid", resourcePath);
+        return std::nullopt;
+    }
+    std::string text;
+    switch (ReadFileBounded(*file, text)) {
+    case ReadStatus::Ok:
+        break;
+    case ReadStatus::Missing:
+        return std::nullopt;
+    case ReadStatus::TooLarge:
+        log.Error("{}: larger than {} bytes", file->generic_string(), kMaxJsonFileBytes);
+        return std::nullopt;
+    case ReadStatus::Unreadable:
+        log.Error("{}: cannot be read", file->generic_string());
+        return std::nullopt;
+    }
+    std::string error;
+    auto json = ParseBoundedJson(text, error);
+    if (!json) log.Error("{}: not JSON: {}", file->generic_string(), error);
+    return json;
+}
+
+ResourceLoader::TemplateCheck ResourceLoader::CheckTemplate(std::string_view path, std::vector<LoadError>& errors) {
+    if (auto it = templates_.find(path); it != templates_.end()) {
+        errors.insert(errors.end(), it->second.errors.begin(), it->second.errors.end());
+        return {it->second.file, it->second.problem};
+    }
+    auto file = Resolve(path, ".json");
+    if (!file) return {nullptr, fmt::format("'{}' is not a valid resource path", path)};
+    for (std::size_t i = 0; i < checking_.size(); ++i) {
+        if (checking_[i] != path) continue;
+        std::string chain;
+        for (std::size_t k = i; k < checking_.size(); ++k)
+            chain += checking_[k] + " -> ";
+        return {nullptr, fmt::format("template cycle: {}{}", chain, path)};
+    }
+    if (checking_.size() >= static_cast<std::size_t>(kMaxTemplateDepth))
+        return {nullptr, fmt::format("templates nested deeper than {} levels", kMaxTemplateDepth)};
+
+    std::string text;
+    std::string display = file->generic_string();
+    ReadStatus status = ReadFileBounded(*file, text);
+    if (status == ReadStatus::Missing) return {nullptr, fmt::format("no template file {}", display)};
+
+    TemplateEntry entry;
+    if (status == ReadStatus::Ok) {
+        checking_.emplace_back(path);
+        auto parsed = SceneFile::Parse(text, display, *this, entry.errors, SceneFileKind::Template);
+        checking_.pop_back();
+        if (parsed) entry.file = std::make_shared<const SceneFile>(std::move(*parsed));
+    } else {
+        entry.errors.push_back({display, "",
+                                status == ReadStatus::TooLarge ? fmt::format("larger than {} bytes", kMaxJsonFileBytes)
+                                                               : std::string("cannot be read")});
+    }
+    if (!entry.file) entry.problem = fmt::format("template '{}' is invalid", path);
+    errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());
+    auto& cached = templates_[std::string(path)] = std::move(entry);
+    return {cached.file, cached.problem};
+}
+
+std::shared_ptr<SceneObject> ResourceLoader::LoadTemplate(std::string_view path, World& world) {
+    if (auto it = prototypes_.find(path); it != prototypes_.end()) {
+        const auto& p = it->second.prototype;
+        // A World that was destroyed leaves its objects without components, so a stale entry shows even when a
+        // new World happens to live at the same address.
+        if (it->second.world == &world && !p->IsDestroyed() && !p->Components().empty()) return p;
+    }
+    std::vector<LoadError> errors;
+    TemplateCheck check = CheckTemplate(path, errors);
+    if (!check.file) {
+        for (const LoadError& e : errors)
+            world.GetLog().Error(e.ToString());
+        world.GetLog().Error("Template '{}' couldn't be loaded: {}", path, check.problem);
+        return nullptr;
+    }
+    std::shared_ptr<SceneObject> proto = check.file->BuildPrototype(world).shared_from_this();
+    prototypes_[std::string(path)] = PrototypeEntry{&world, proto};
+    return proto;
+}
+
+void ResourceLoader::RegisterAssetLoader(std::string type, AssetLoader loader) {
+    assetLoaders_[std::move(type)] = std::move(loader);
+}
+
+bool ResourceLoader::HasAssetLoader(std::string_view type) const {
+    return assetLoaders_.find(type) != assetLoaders_.end();
+}
+
+std::shared_ptr<Asset> ResourceLoader::LoadAsset(std::string_view type, std::string_view path) {
+    std::string key(type);
+    key += '\n';
+    key += path;
+    if (auto it = assets_.find(key); it != assets_.end()) return it->second;
+    if (!IsValidResourcePath(path)) return nullptr;
+    auto loader = assetLoaders_.find(type);
+    if (loader == assetLoaders_.end()) return nullptr;
+    std::shared_ptr<Asset> asset = loader->second(*this, path);
+    if (!asset) return nullptr;
+    if (asset->path.empty()) asset->path = std::string(path);
+    assets_.emplace(std::move(key), asset);
+    return asset;
+}
+
+void ResourceLoader::ClearCaches() {
+    templates_.clear();
+    prototypes_.clear();
+    assets_.clear();
+}
+
+} // namespace eng

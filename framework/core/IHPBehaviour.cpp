@@ -1,0 +1,19 @@
+#include "framework/core/IHPBehaviour.h"
+
+#include "framework/core/Trigger.h"
+
+namespace Tavrin::Core {
+
+void IHPBehaviour::ConfigureData(eng::Behavior& hotspot, eng::SceneObject& instance) {
+    _data->hotspot = eng::Ref<eng::Behavior>(&hotspot);
+    _data->instance = eng::Ref<IHPBehaviour>(instance.GetComponent<IHPBehaviour>());
+}
+
+bool IHPBehaviour::IsWithinConstrainedRadius() const {
+    const eng::Behavior* hotspot = _data ? _data->hotspot.Get() : nullptr;
+    const Trigger* trigger = hotspot != nullptr ? hotspot->Object().GetComponent<Trigger>() : nullptr;
+    if (trigger == nullptr || !trigger->minDistance) return true;
+    return false;
+}
+
+} // namespace Tavrin::Core

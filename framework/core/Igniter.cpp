@@ -1,0 +1,26 @@
+#include "framework/core/Igniter.h"
+
+#include "framework/core/Trigger.h"
+
+#include "engine/core/SceneObject.h"
+
+namespace Tavrin::Core {
+
+void Igniter::Setup(Trigger& owner) {
+    trigger = eng::Ref<Trigger>(&owner);
+}
+
+void Igniter::ExecuteTrigger() {
+    ExecuteTrigger(nullptr);
+}
+
+void Igniter::ExecuteTrigger(eng::SceneObject* target) {
+    ExecuteTrigger(target, NO_OBJECT);
+}
+
+void Igniter::ExecuteTrigger(eng::SceneObject* target, const ActionParameters& parameters) {
+    if (target == nullptr) target = &Object();
+    if (Trigger* owner = trigger.Get()) owner->Execute(target, parameters);
+}
+
+} // namespace Tavrin::Core

@@ -1,0 +1,9 @@
+#include "framework/core/IgniterStart.h"
+
+namespace Tavrin::Core {
+
+void IgniterStart::OnFirstFrame() {
+    ExecuteTrigger();
+}
+
+} // namespace Tavrin::Core

@@ -1,0 +1,46 @@
+#include "framework/core/RegisterCoreTypes.h"
+
+#include "framework/core/ActionDebugMessage.h"
+#include "framework/core/ActionWait.h"
+#include "framework/core/Actions.h"
+#include "framework/core/CoroutinesManager.h"
+#include "framework/core/DatabaseGeneral.h"
+#include "framework/core/IAction.h"
+#include "framework/core/IActionsList.h"
+#include "framework/core/IHPBehaviour.h"
+#include "framework/core/Igniter.h"
+#include "framework/core/IgniterStart.h"
+#include "framework/core/TouchStickMode.h"
+#include "framework/core/Trigger.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Tavrin {
+
+void RegisterCoreTypes() {
+    using namespace Tavrin::Core;
+    constexpr const char* NS = "Tavrin.Core";
+    eng::TypeRegistry& registry = eng::TypeRegistry::Instance();
+
+    registry.Register<CoroutinesManager, eng::Behavior>("CoroutinesManager", NS);
+
+    registry.Register<IAction, eng::Behavior>("IAction", NS);
+    registry.Register<IActionsList, eng::Behavior>("IActionsList", NS);
+    registry.Register<Actions, eng::Behavior>("Actions", NS);
+    registry.Register<ActionWait, IAction>("ActionWait", NS);
+    registry.Register<ActionDebugMessage, IAction>("ActionDebugMessage", NS);
+    registry.AddEnum(eng::EnumOf<ActionDebugMessage::LogType>());
+
+    registry.Register<Trigger, eng::Behavior>("Trigger", NS);
+    registry.Register<Igniter, eng::Behavior>("Igniter", NS);
+    registry.Register<IgniterStart, Igniter>("IgniterStart", NS);
+    registry.AddEnum(eng::EnumOf<Trigger::Platforms>());
+    registry.AddEnum(eng::EnumOf<Trigger::ItemOpts>());
+
+    registry.Register<IHPBehaviour, eng::Behavior>("IHPBehaviour", NS);
+
+    registry.AddEnum(eng::EnumOf<DatabaseGeneral::GENERAL_SCREEN_SPACE>());
+    registry.AddEnum(eng::EnumOf<TouchStickMode>());
+}
+
+} // namespace Tavrin

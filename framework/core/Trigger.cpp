@@ -1,0 +1,95 @@
+#include "framework/core/Trigger.h"
+
+#include "framework/core/Actions.h"
+#include "framework/core/Igniter.h"
+#include "framework/core/IgniterStart.h"
+
+#include "engine/core/Scene.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+#include "engine/scene/Instantiate.h"
+
+template <> const eng::EnumInfo& eng::EnumOf<Tavrin::Core::Trigger::Platforms>() {
+    static const EnumInfo info{"Trigger.Platforms",
+                               {{"Editor", 0},
+                                {"Mobile", 1},
+                                {"tvOS", 2},
+                                {"Desktop", 3},
+                                {"PS4", 4},
+                                {"XBoxOne", 5},
+                                {"WiiU", 6},
+                                {"Switch", 7}}};
+    return info;
+}
+
+template <> const eng::EnumInfo& eng::EnumOf<Tavrin::Core::Trigger::ItemOpts>() {
+    static const EnumInfo info{"Trigger.ItemOpts", {{"Conditions", 0}, {"Actions", 1}}};
+    return info;
+}
+
+namespace Tavrin::Core {
+
+namespace {
+
+/// An object that lives in no loaded scene is a template's prototype.
+bool IsTemplate(const eng::SceneObject& object) {
+    const eng::Scene* scene = object.GetScene();
+    return scene == nullptr || scene->Name().empty();
+}
+
+/// A fresh copy of a template's Actions at `pose`: the same component, by position, on the copied object.
+Actions* CopyOfTemplate(Actions& original, const eng::Transform& pose) {
+    eng::SceneObject& object = original.Object();
+    const std::vector<Actions*> all = object.GetComponents<Actions>();
+    std::size_t position = 0;
+    while (position < all.size() && all[position] != &original)
+        ++position;
+    eng::SceneObject* copy = eng::Instantiate(object, pose.Position(), pose.Rotation());
+    if (copy == nullptr) return nullptr;
+    const std::vector<Actions*> copies = copy->GetComponents<Actions>();
+    return position < copies.size() ? copies[position] : nullptr;
+}
+
+} // namespace
+
+Trigger::Item::Item(Tavrin::Core::Actions& list) : option(ItemOpts::Actions), actions(&list) {}
+
+void Trigger::OnCreated() {
+    eng::Ref<Igniter> platform;
+    if (igniters.TryGetValue(static_cast<std::int32_t>(PLATFORM), platform) && platform) {
+        platform->SetEnabled(true);
+        return;
+    }
+    eng::Ref<Igniter> all;
+    if (!igniters.TryGetValue(ALL_PLATFORMS_KEY, all) || !all) {
+        IgniterStart& start = Object().AddComponent<IgniterStart>();
+        start.Setup(*this);
+        all = eng::Ref<Igniter>(&start);
+        igniters[ALL_PLATFORMS_KEY] = all;
+    }
+    if (all) all->SetEnabled(true);
+}
+
+void Trigger::OnDisabled() {
+    disableFrame = static_cast<std::int32_t>(GetWorld().GetTime().frameCount);
+}
+
+void Trigger::Execute() {
+    Execute(&Object(), Igniter::NO_OBJECT);
+}
+
+void Trigger::Execute(eng::SceneObject* target, const ActionParameters& parameters) {
+    const auto frame = static_cast<std::int64_t>(GetWorld().GetTime().frameCount);
+    if (!IsActiveAndEnabled() && disableFrame < frame) return;
+    onExecute.Invoke(target);
+    // By index, the list read again each time: an item may change it.
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (items[i].option != ItemOpts::Actions) continue;
+        Actions* list = items[i].actions.Get();
+        if (list == nullptr) continue;
+        if (IsTemplate(list->Object())) list = CopyOfTemplate(*list, GetTransform());
+        if (list != nullptr) list->Execute(target, parameters);
+    }
+}
+
+} // namespace Tavrin::Core

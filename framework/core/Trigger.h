@@ -1,0 +1,98 @@
+#pragma once
+
+#include "framework/core/IAction.h"
+#include "framework/core/SerializableDictionaryBase.h"
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace eng {
+class SceneObject;
+} // namespace eng
+
+namespace Tavrin::Core {
+
+class Actions;
+class Igniter;
+
+/// Starts level scripts: when one of its igniters fires, it runs its items (Actions components) in order
+/// with the igniter's invoker as target.
+///
+/// Not here yet: Conditions items (they come with the conditions and clauses), the player-distance rule
+/// (`minDistance` is stored but not applied until the scene hooks find the player) and touching the
+/// event-system manager at start-up.
+class Trigger : public eng::Behavior {
+public:
+    /// Platform classes an igniter can be stored for.
+    enum class Platforms : std::int32_t {
+        Editor = 0,
+        Mobile = 1,
+        tvOS = 2,
+        Desktop = 3,
+        PS4 = 4,
+        XBoxOne = 5,
+        WiiU = 6,
+        Switch = 7
+    };
+    /// What an item names.
+    enum class ItemOpts : std::int32_t { Conditions = 0, Actions = 1 };
+
+    /// One entry of the trigger's list.
+    struct Item {
+        ItemOpts option = ItemOpts::Conditions;
+        eng::Ref<Tavrin::Core::Actions> actions;
+
+        Item() = default;
+        /// An item of option Actions.
+        explicit Item(Tavrin::Core::Actions& list);
+
+        template <class V> void Fields(V& v) {
+            v("option", option);
+            v("actions", actions);
+        }
+    };
+
+    /// Igniters by platform key (a Platforms value, or ALL_PLATFORMS_KEY).
+    using PlatformIgniters = SerializableDictionaryBase<std::int32_t, eng::Ref<Igniter>>;
+    static constexpr std::int32_t ALL_PLATFORMS_KEY = -1;
+    /// The platform class this build runs as.
+    static constexpr Platforms PLATFORM = Platforms::Mobile;
+
+    PlatformIgniters igniters;
+    std::vector<Item> items;
+    /// Frame number of the last disabling; -1 before.
+    std::int32_t disableFrame = -1;
+    /// Execute only while the player is within minDistanceToPlayer (not applied yet, see above).
+    bool minDistance = false;
+    /// World units.
+    float minDistanceToPlayer = 5.0f;
+    /// Raised with the invoker on every execution.
+    eng::Event<eng::SceneObject*> onExecute;
+
+    /// Runs the items for invoker `target`: each Actions item is executed (a template is copied first, at
+    /// the trigger's pose). Ignored while switched off, except in the frame it was switched off in.
+    void Execute(eng::SceneObject* target, const ActionParameters& parameters);
+    /// `Execute(own object, {})`.
+    void Execute();
+
+    /// Picks and enables the igniter for this platform, adding a start igniter when there is none.
+    void OnCreated() override;
+    void OnDisabled() override;
+
+    template <class V> void Fields(V& v) {
+        v("igniters", igniters);
+        v("items", items);
+        v("minDistance", minDistance);
+        v("minDistanceToPlayer", minDistanceToPlayer);
+    }
+};
+
+} // namespace Tavrin::Core
+
+template <> const eng::EnumInfo& eng::EnumOf<Tavrin::Core::Trigger::Platforms>();
+template <> const eng::EnumInfo& eng::EnumOf<Tavrin::Core::Trigger::ItemOpts>();

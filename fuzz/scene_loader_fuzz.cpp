@@ -1,0 +1,118 @@
+// Parses and validates arbitrary bytes as a scene file; builds the scene in a fresh World when it is valid.
+#include "engine/core/TypeRegistry.h"
+#include "engine/core/World.h"
+#include "engine/scene/ResourceLoader.h"
+#include "engine/scene/SceneFile.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+enum class FuzzMode { Off, Slow, Fast };
+
+} // namespace
+
+template <> const eng::EnumInfo& eng::EnumOf<FuzzMode>() {
+    static const EnumInfo info{"FuzzMode", {{"Off", 0}, {"Slow", 1}, {"Fast", 2}}};
+    return info;
+}
+
+namespace {
+
+struct FuzzNote : eng::Asset {
+    static constexpr std::string_view kAssetType = "FuzzNote";
+};
+
+struct FuzzStep {
+    eng::Vector3 at;
+    std::vector<std::int32_t> marks;
+    template <class V> void Fields(V& v) {
+        v("at", at);
+        v("marks", marks);
+    }
+};
+
+class FuzzTarget : public eng::Behavior {
+public:
+    std::int32_t hp = 0;
+    eng::Ref<eng::SceneObject> other;
+    template <class V> void Fields(V& v) {
+        v("hp", hp);
+        v("other", other);
+    }
+};
+
+class FuzzProbe : public eng::Behavior {
+public:
+    bool on = false;
+    float speed = 0.0f;
+    std::string label;
+    eng::Vector2 v2;
+    eng::Quaternion q;
+    eng::Color tint;
+    eng::AnimationCurve curve;
+    FuzzMode mode = FuzzMode::Off;
+    eng::Ref<FuzzTarget> target;
+    std::vector<eng::Ref<FuzzTarget>> squad;
+    std::vector<FuzzStep> steps;
+    eng::TemplateRef prefab;
+    eng::AssetRef<FuzzNote> note;
+    // Reads its references in the created hook, as game code does.
+    void OnCreated() override {
+        if (target) target->hp += 1;
+        for (auto& s : squad)
+            if (s) s->hp += 1;
+    }
+    template <class V> void Fields(V& v) {
+        v("on", on);
+        v("speed", speed);
+        v("label", label);
+        v("v2", v2);
+        v("q", q);
+        v("tint", tint);
+        v("curve", curve);
+        v("mode", mode);
+        v("target", target);
+        v("squad", squad);
+        v("steps", steps);
+        v("prefab", prefab);
+        v("note", note);
+    }
+};
+
+bool Setup() {
+    auto& r = eng::TypeRegistry::Instance();
+    r.Register<FuzzTarget, eng::Behavior>("FuzzTarget", "Fuzz");
+    r.Register<FuzzProbe, eng::Behavior>("FuzzProbe", "Fuzz");
+    return true;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const bool ready = Setup();
+    (void)ready;
+    eng::ResourceLoader res(FUZZ_CONTENT);
+    res.RegisterAssetLoader("FuzzNote", [](eng::ResourceLoader& r, std::string_view path) {
+        return r.LoadText(path, ".txt") ? std::make_shared<FuzzNote>() : nullptr;
+    });
+    std::vector<eng::LoadError> errors;
+    std::string_view text(reinterpret_cast<const char*>(data), size);
+    auto file = eng::SceneFile::Parse(text, "fuzz.json", res, errors);
+    if (!file) {
+        if (errors.empty()) __builtin_trap(); // a refusal always says why
+        return 0;
+    }
+    if (!errors.empty()) __builtin_trap();
+    eng::World world;
+    world.GetLog().SetEcho(false);
+    std::size_t before = world.ObjectCount();
+    auto roots = file->Instantiate(world, world.CreateScene("Fuzz"));
+    if (roots.size() != file->RootCount() || world.ObjectCount() < before + file->ObjectCount()) __builtin_trap();
+    world.Step(1.0f / 60.0f);
+    return 0;
+}

@@ -1,0 +1,124 @@
+#include "app/Options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using app::Command;
+using app::ParseOptions;
+using Args = std::vector<std::string>;
+
+TEST(Options, DefaultsOfAPlainRun) {
+    const auto r = ParseOptions({});
+    ASSERT_TRUE(r.options) << r.error;
+    const app::Options& o = *r.options;
+    EXPECT_EQ(o.command, Command::Run);
+    EXPECT_FALSE(o.headless);
+    EXPECT_EQ(o.scene, "Range");
+    EXPECT_EQ(o.frames, 600);
+    EXPECT_EQ(o.dt, 1.0f / 60.0f);
+    EXPECT_EQ(o.width, 1280);
+    EXPECT_EQ(o.height, 720);
+    EXPECT_FALSE(o.seed || o.dataDir || o.trace || o.input);
+    EXPECT_TRUE(o.sets.empty());
+}
+
+TEST(Options, ReadsEveryOption) {
+    const auto r = ParseOptions({"--headless",     "--scene",
+                                 "content/x.json", "--frames=12",
+                                 "--dt",           "0.02",
+                                 "--size",         "640x480",
+                                 "--seed",         "18446744073709551615",
+                                 "--data-dir",     "/tmp/d",
+                                 "--set",          "a=1",
+                                 "--set",          "b==x",
+                                 "--set",          "c=",
+                                 "--trace",        "-",
+                                 "--input",        "in.jsonl",
+                                 "--frames",       "0"});
+    ASSERT_TRUE(r.options) << r.error;
+    const app::Options& o = *r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.scene, "content/x.json");
+    EXPECT_EQ(o.frames, 0) << "a later option replaces an earlier one";
+    EXPECT_EQ(o.dt, 0.02f);
+    EXPECT_EQ(o.width, 640);
+    EXPECT_EQ(o.height, 480);
+    EXPECT_EQ(o.seed, 18446744073709551615u);
+    EXPECT_EQ(o.dataDir, std::filesystem::path("/tmp/d"));
+    using Set = std::pair<std::string, std::string>;
+    EXPECT_EQ(o.sets, (std::vector<Set>{{"a", "1"}, {"b", "=x"}, {"c", ""}}));
+    EXPECT_EQ(o.trace, "-");
+    EXPECT_EQ(o.input, std::filesystem::path("in.jsonl"));
+}
+
+TEST(Options, Commands) {
+    auto check = ParseOptions({"--check", "content", "a.json", "--headless"});
+    ASSERT_TRUE(check.options) << check.error;
+    EXPECT_EQ(check.options->command, Command::Check);
+    EXPECT_EQ(check.options->checkPaths, (std::vector<std::filesystem::path>{"content", "a.json"}));
+    EXPECT_EQ(ParseOptions({"--schema"}).options->command, Command::Schema);
+    EXPECT_EQ(ParseOptions({"--frames", "x", "--help"}).options->command, Command::Help) << "--help wins";
+    EXPECT_EQ(ParseOptions({"-h"}).options->command, Command::Help);
+    EXPECT_FALSE(app::HelpText().empty());
+}
+
+TEST(Options, RefusesBadArgumentsWithOneLine) {
+    struct Case {
+        Args args;
+        std::string error;
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "sniper: unknown option '--bogus' (try --help)"},
+        {{"Range"}, "sniper: unexpected argument 'Range' (try --help)"},
+        {{"--frames"}, "sniper: --frames needs a value"},
+        {{"--frames", "--headless"}, "sniper: --frames needs a value"},
+        {{"--frames", "-1"}, "sniper: --frames: '-1' is not a whole number of frames (0 or more)"},
+        {{"--frames", "1.5"}, "sniper: --frames: '1.5' is not a whole number of frames (0 or more)"},
+        {{"--frames", "+3"}, "sniper: --frames: '+3' is not a whole number of frames (0 or more)"},
+        {{"--frames", "99999999999999999999"},
+         "sniper: --frames: '99999999999999999999' is not a whole number of frames (0 or more)"},
+        {{"--dt", "0"}, "sniper: --dt: '0' is not a positive number of seconds"},
+        {{"--dt", "-0.1"}, "sniper: --dt: '-0.1' is not a positive number of seconds"},
+        {{"--dt", "nan"}, "sniper: --dt: 'nan' is not a positive number of seconds"},
+        {{"--dt", "1e39"}, "sniper: --dt: '1e39' is not a positive number of seconds"},
+        {{"--dt", "0.1s"}, "sniper: --dt: '0.1s' is not a positive number of seconds"},
+        {{"--size", "1280"}, "sniper: --size: '1280' is not WIDTHxHEIGHT in pixels (1 to 65535, e.g. 1280x720)"},
+        {{"--size", "0x720"}, "sniper: --size: '0x720' is not WIDTHxHEIGHT in pixels (1 to 65535, e.g. 1280x720)"},
+        {{"--size", "1280x"}, "sniper: --size: '1280x' is not WIDTHxHEIGHT in pixels (1 to 65535, e.g. 1280x720)"},
+        {{"--size", "99999x1"}, "sniper: --size: '99999x1' is not WIDTHxHEIGHT in pixels (1 to 65535, e.g. 1280x720)"},
+        {{"--seed", "-1"}, "sniper: --seed: '-1' is not a whole number from 0 to 18446744073709551615"},
+        {{"--set", "novalue"}, "sniper: --set: 'novalue' is not NAME=VALUE"},
+        {{"--set", "=1"}, "sniper: --set: '=1' is not NAME=VALUE"},
+        {{"--scene", ""}, "sniper: --scene: the name is empty"},
+        {{"--trace"}, "sniper: --trace needs a value"},
+        {{"--headless=yes"}, "sniper: --headless takes no value"},
+        {{"--check"}, "sniper: --check needs at least one file or folder"},
+        {{"--check", "--schema"}, "sniper: --check needs at least one file or folder"},
+        {{"--check", "a", "--schema"}, "sniper: --check and --schema cannot be combined"},
+    };
+    for (const Case& c : cases) {
+        const auto r = ParseOptions(c.args);
+        EXPECT_FALSE(r.options) << c.args.front();
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Options, ScenePathsAndDataFolder) {
+    EXPECT_FALSE(app::IsScenePath("Range"));
+    EXPECT_TRUE(app::IsScenePath("Range.json"));
+    EXPECT_TRUE(app::IsScenePath("tmp/Range"));
+
+    EXPECT_EQ(app::DefaultDataDir("/xdg", "/home/u"), std::filesystem::path("/xdg/tavrin-sniper"));
+    EXPECT_EQ(app::DefaultDataDir("", "/home/u"), std::filesystem::path("/home/u/.local/share/tavrin-sniper"));
+    EXPECT_EQ(app::DefaultDataDir("relative", "/home/u"), std::filesystem::path("/home/u/.local/share/tavrin-sniper"));
+    EXPECT_EQ(app::DefaultDataDir(nullptr, "/home/u"), std::filesystem::path("/home/u/.local/share/tavrin-sniper"));
+    EXPECT_FALSE(app::DefaultDataDir(nullptr, nullptr));
+    EXPECT_FALSE(app::DefaultDataDir("", ""));
+}
+
+} // namespace

@@ -1,0 +1,216 @@
+#include "engine/input/Input.h"
+
+#include "engine/core/World.h"
+#include "tests/support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::InputEvent;
+using eng::Key;
+using eng::PointerKind;
+using eng::TouchPhase;
+using eng::Vector2;
+
+class InputTest : public test::WorldFixture {
+protected:
+    InputTest() : input(W()) {}
+
+    void KeyEvent(Key k, bool down) { input.QueueEvent(InputEvent::KeyChange(k, down)); }
+    void Pointer(PointerKind kind, float x, float y, int id = eng::kMousePointer, int button = 0) {
+        input.QueueEvent(InputEvent::Pointer(kind, {x, y}, id, button));
+    }
+    /// "held down up" flags of a key, e.g. "1 1 0".
+    std::string KeyState(Key k) const {
+        return std::to_string(input.GetKey(k)) + " " + std::to_string(input.GetKeyDown(k)) + " " +
+               std::to_string(input.GetKeyUp(k));
+    }
+    std::string ButtonState(int b) const {
+        return std::to_string(input.GetMouseButton(b)) + " " + std::to_string(input.GetMouseButtonDown(b)) + " " +
+               std::to_string(input.GetMouseButtonUp(b));
+    }
+
+    eng::Input input;
+};
+
+/// Reads the input during updates, as game code does.
+class Reader : public eng::Behavior {
+public:
+    void OnUpdate() override {
+        auto* in = Object().GetWorld().GetService<eng::Input>();
+        spaceDown.push_back(in && in->GetKeyDown(Key::Space));
+    }
+    std::vector<bool> spaceDown;
+};
+
+TEST_F(InputTest, RegistersAsTheWorldsService) {
+    EXPECT_EQ(W().GetService<eng::Input>(), &input);
+    {
+        eng::World other;
+        auto* in = new eng::Input(other);
+        EXPECT_EQ(other.GetService<eng::Input>(), in);
+        delete in;
+        EXPECT_EQ(other.GetService<eng::Input>(), nullptr);
+    }
+}
+
+TEST_F(InputTest, KeyEdgesLastOneFrameAndKeepTheirOrder) {
+    // Per frame: the events queued before it, then "held down up" of Space after its Input phase.
+    struct FrameCase {
+        std::vector<bool> events; // true = down
+        std::string expected;
+    };
+    const std::vector<std::vector<FrameCase>> scripts = {
+        {{{true}, "1 1 0"}, {{}, "1 0 0"}, {{false}, "0 0 1"}, {{}, "0 0 0"}},
+        // Pressed and released within one frame: both edges seen, not held after.
+        {{{true, false}, "0 1 1"}, {{}, "0 0 0"}},
+        // Released and pressed again within one frame while held.
+        {{{true}, "1 1 0"}, {{false, true}, "1 1 1"}, {{}, "1 0 0"}, {{false}, "0 0 1"}},
+        // A repeated press is no new edge; a release of a key not held is dropped.
+        {{{true}, "1 1 0"}, {{true}, "1 0 0"}, {{false, false}, "0 0 1"}, {{false}, "0 0 0"}},
+    };
+    for (std::size_t s = 0; s < scripts.size(); ++s) {
+        for (std::size_t f = 0; f < scripts[s].size(); ++f) {
+            for (bool down : scripts[s][f].events)
+                KeyEvent(Key::Space, down);
+            Frames(1);
+            EXPECT_EQ(KeyState(Key::Space), scripts[s][f].expected) << "script " << s << " frame " << f;
+        }
+        EXPECT_FALSE(input.GetKey(Key::Space));
+    }
+    EXPECT_EQ(KeyState(Key::A), "0 0 0");
+    EXPECT_EQ(KeyState(Key::None), "0 0 0");
+}
+
+TEST_F(InputTest, EventsTakeEffectInTheNextInputPhaseAndSourcesFeedTheCurrentOne) {
+    auto& reader = W().CreateObject("Reader").AddComponent<Reader>();
+    int fed = 0;
+    const int source = input.AddSource([&] {
+        if (W().GetTime().frameCount == 3) {
+            ++fed;
+            KeyEvent(Key::Space, true);
+            KeyEvent(Key::Space, false);
+        }
+    });
+    Frames(1);
+    KeyEvent(Key::Space, true); // between frames: applied at frame 2
+    Frames(1);
+    KeyEvent(Key::Space, false);
+    EXPECT_TRUE(input.GetKey(Key::Space)) << "a queued event changes nothing before the next frame";
+    Frames(3);
+    EXPECT_EQ(fed, 1);
+    input.RemoveSource(source);
+    Frames(1);
+    // Frame 1 runs the reader's first-frame hook, and updates from there on see each frame's own edges.
+    EXPECT_EQ(reader.spaceDown, (std::vector<bool>{false, true, true, false, false, false}));
+}
+
+TEST_F(InputTest, MouseButtonsPositionAndPointerEvents) {
+    Pointer(PointerKind::Move, 10, 20);
+    Pointer(PointerKind::Down, 30, 40);
+    Pointer(PointerKind::Down, 31, 41, eng::kMousePointer, 1);
+    Frames(1);
+    EXPECT_EQ(ButtonState(0), "1 1 0");
+    EXPECT_EQ(ButtonState(1), "1 1 0");
+    EXPECT_EQ(input.MousePosition().x, 31);
+    EXPECT_EQ(input.MousePosition().y, 41);
+    ASSERT_EQ(input.PointerEvents().size(), 3u);
+    EXPECT_EQ(input.PointerEvents()[0].kind, PointerKind::Move);
+    EXPECT_EQ(input.PointerEvents()[1].kind, PointerKind::Down);
+    EXPECT_EQ(input.PointerEvents()[1].position.x, 30);
+    EXPECT_EQ(input.PointerEvents()[2].button, 1);
+    EXPECT_EQ(input.PointerEvents()[2].pointerId, eng::kMousePointer);
+
+    Pointer(PointerKind::Down, 50, 50); // already held: dropped
+    Pointer(PointerKind::Up, 60, 70);
+    Pointer(PointerKind::Up, 60, 70);                        // not held any more: dropped
+    Pointer(PointerKind::Down, 0, 0, eng::kMousePointer, 9); // no such button: dropped
+    Frames(1);
+    EXPECT_EQ(ButtonState(0), "0 0 1");
+    EXPECT_EQ(ButtonState(1), "1 0 0");
+    ASSERT_EQ(input.PointerEvents().size(), 1u);
+    EXPECT_EQ(input.PointerEvents()[0].kind, PointerKind::Up);
+    EXPECT_EQ(input.MousePosition().x, 60);
+
+    Frames(1);
+    EXPECT_TRUE(input.PointerEvents().empty());
+    EXPECT_EQ(ButtonState(0), "0 0 0");
+    EXPECT_EQ(ButtonState(-1), "0 0 0");
+    EXPECT_EQ(ButtonState(eng::Input::kMouseButtonCount), "0 0 0");
+}
+
+TEST_F(InputTest, TouchesLiveFromBeganToEnded) {
+    Pointer(PointerKind::Down, 100, 100, 0);
+    Frames(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+
+    Pointer(PointerKind::Down, 300, 300, 7);
+    Frames(1);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(1).fingerId, 7);
+
+    Pointer(PointerKind::Move, 110, 95, 0);
+    Pointer(PointerKind::Move, 120, 90, 0);
+    Frames(1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+    EXPECT_EQ(input.GetTouch(0).position.x, 120);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition.x, 20) << "the delta spans the whole frame";
+    EXPECT_EQ(input.GetTouch(0).deltaPosition.y, -10);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Stationary);
+    EXPECT_EQ(input.GetTouch(1).deltaPosition.x, 0);
+
+    Pointer(PointerKind::Up, 125, 90, 0);
+    Pointer(PointerKind::Cancel, 300, 300, 7);
+    Frames(1);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(0).deltaPosition.x, 5);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Canceled);
+    Frames(1);
+    EXPECT_EQ(input.TouchCount(), 0);
+    EXPECT_EQ(ButtonState(0), "0 0 0") << "touches are not the mouse";
+}
+
+TEST_F(InputTest, ATapWithinOneFrameIsSeenWholeAndStrayTouchEventsAreDropped) {
+    Pointer(PointerKind::Move, 5, 5, 3); // finger 3 is not down
+    Pointer(PointerKind::Down, 10, 10, 1);
+    Pointer(PointerKind::Up, 10, 10, 1);
+    Pointer(PointerKind::Down, 20, 20, 1); // the same finger again, still within the frame
+    Pointer(PointerKind::Up, 20, 20, 2);   // finger 2 is not down
+    Frames(1);
+    ASSERT_EQ(input.PointerEvents().size(), 3u);
+    EXPECT_EQ(input.PointerEvents()[0].kind, PointerKind::Down);
+    EXPECT_EQ(input.PointerEvents()[1].kind, PointerKind::Up);
+    EXPECT_EQ(input.PointerEvents()[2].kind, PointerKind::Down);
+    EXPECT_EQ(input.PointerEvents()[2].pointerId, 1);
+    ASSERT_EQ(input.TouchCount(), 2);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+    EXPECT_EQ(input.GetTouch(1).phase, TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(1).position.x, 20);
+    Frames(1);
+    ASSERT_EQ(input.TouchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+}
+
+TEST_F(InputTest, WidgetLocatorIsOptional) {
+    EXPECT_FALSE(input.LocateWidget("ShootButton").has_value());
+    input.SetWidgetLocator([](std::string_view name) -> std::optional<eng::WidgetInfo> {
+        if (name != "ShootButton") return std::nullopt;
+        eng::WidgetInfo w;
+        w.screenRect = eng::Rect(10, 20, 30, 40);
+        return w;
+    });
+    ASSERT_TRUE(input.LocateWidget("ShootButton").has_value());
+    EXPECT_EQ(input.LocateWidget("ShootButton")->screenRect.width, 30);
+    EXPECT_FALSE(input.LocateWidget("Other").has_value());
+}
+
+} // namespace

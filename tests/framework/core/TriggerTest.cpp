@@ -1,0 +1,131 @@
+#include "framework/core/Trigger.h"
+#include "framework/core/ActionDebugMessage.h"
+#include "framework/core/Actions.h"
+#include "framework/core/IgniterStart.h"
+#include "framework/core/RegisterCoreTypes.h"
+
+#include "engine/core/Log.h"
+
+#include "tests/framework/core/ActionTestSupport.h"
+#include "tests/support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tavrin::Core::Actions;
+using Tavrin::Core::IgniterStart;
+using Tavrin::Core::Trigger;
+
+class TriggerTest : public test::WorldFixture {
+protected:
+    TriggerTest() { Tavrin::RegisterCoreTypes(); }
+
+    test::Trace trace;
+};
+
+TEST_F(TriggerTest, WithoutIgnitersItGainsAStartIgniterAndRunsItsItemsBeforeTheFirstFrame) {
+    test::ListBuilder list(W());
+    auto& record = list.Record(trace, "a");
+    eng::SceneObject& object = W().CreateObject("trigger");
+    W().HoldActivation();
+    auto& trigger = object.AddComponent<Trigger>();
+    trigger.items.emplace_back(list.Actions());
+    trigger.items.emplace_back(); // empty items are skipped
+    W().ReleaseActivation();
+    eng::SceneObject* executedWith = nullptr;
+    trigger.onExecute.Add([&](eng::SceneObject* target) { executedWith = target; });
+    W().Activate(object);
+
+    eng::Ref<Tavrin::Core::Igniter> start;
+    ASSERT_TRUE(trigger.igniters.TryGetValue(Trigger::ALL_PLATFORMS_KEY, start));
+    ASSERT_NE(start.As<IgniterStart>().Get(), nullptr);
+    EXPECT_EQ(start->trigger.Get(), &trigger);
+    EXPECT_TRUE(trace.lines.empty());
+
+    Frames(1);
+    ASSERT_EQ(trace.Names(), (std::vector<std::string>{"a"}));
+    EXPECT_EQ(trace.lines[0].frame, 1u);
+    EXPECT_EQ(record.lastTarget, &object) << "the trigger's own object is the invoker";
+    EXPECT_EQ(executedWith, &object);
+    Frames(3);
+    EXPECT_EQ(trace.lines.size(), 1u) << "once";
+}
+
+TEST_F(TriggerTest, ThePlatformsIgniterIsEnabledOverTheOneForAll) {
+    for (bool withMobile : {true, false}) {
+        SCOPED_TRACE(withMobile ? "with a Mobile igniter" : "only one for all platforms");
+        eng::SceneObject& object = W().CreateObject("trigger");
+        W().HoldActivation();
+        auto& trigger = object.AddComponent<Trigger>();
+        auto& all = object.AddComponent<IgniterStart>();
+        auto& mobile = object.AddComponent<IgniterStart>();
+        all.SetEnabled(false);
+        mobile.SetEnabled(false);
+        all.Setup(trigger);
+        mobile.Setup(trigger);
+        trigger.igniters.Add(Trigger::ALL_PLATFORMS_KEY, eng::Ref<Tavrin::Core::Igniter>(&all));
+        if (withMobile)
+            trigger.igniters.Add(static_cast<int>(Trigger::Platforms::Mobile),
+                                 eng::Ref<Tavrin::Core::Igniter>(&mobile));
+        W().ReleaseActivation();
+        W().Activate(object);
+
+        EXPECT_EQ(all.Enabled(), !withMobile);
+        EXPECT_EQ(mobile.Enabled(), withMobile);
+        EXPECT_EQ(object.GetComponents<IgniterStart>().size(), 2u) << "no start igniter added";
+    }
+}
+
+TEST_F(TriggerTest, SwitchedOffItIgnoresRequestsExceptInTheFrameItWasSwitchedOff) {
+    test::ListBuilder list(W());
+    list.Record(trace, "a");
+    eng::SceneObject& object = W().CreateObject("trigger");
+    auto& trigger = object.AddComponent<Trigger>();
+    trigger.items.emplace_back(list.Actions());
+    Frames(1);
+    trace.lines.clear();
+
+    trigger.SetEnabled(false);
+    trigger.Execute();
+    EXPECT_EQ(trace.lines.size(), 1u) << "disabled in this frame: still executes";
+    Frames(1);
+    trigger.Execute();
+    EXPECT_EQ(trace.lines.size(), 1u);
+    trigger.SetEnabled(true);
+    trigger.Execute();
+    EXPECT_EQ(trace.lines.size(), 2u);
+}
+
+TEST_F(TriggerTest, ATemplateItemIsCopiedAnewForEachExecution) {
+    W().HoldActivation();
+    eng::SceneObject& prototype = W().CreateDetachedObject("scripted");
+    auto& list = prototype.AddComponent<Tavrin::Core::IActionsList>();
+    auto& message = prototype.AddComponent<Tavrin::Core::ActionDebugMessage>();
+    message.message = "from the template";
+    list.actions.emplace_back(&message);
+    auto& actions = prototype.AddComponent<Actions>();
+    actions.actionsList = eng::Ref<Tavrin::Core::IActionsList>(&list);
+    W().ReleaseActivation();
+
+    eng::SceneObject& object = W().CreateObject("trigger");
+    object.GetTransform().SetPosition({3.0f, 0.0f, 1.0f});
+    auto& trigger = object.AddComponent<Trigger>();
+    trigger.items.emplace_back(actions);
+    Frames(1);
+
+    eng::LogCapture log(W().GetLog());
+    trigger.Execute();
+    trigger.Execute();
+    EXPECT_EQ(log.Count(eng::LogLevel::Info), 2);
+    int copies = 0;
+    for (auto* root : W().ActiveScene()->Roots()) {
+        if (root->Name() != "scripted") continue;
+        ++copies;
+        EXPECT_EQ(root->GetTransform().Position().x, 3.0f) << "at the trigger's position";
+    }
+    EXPECT_EQ(copies, 3) << "one for the start igniter's execution, one for each call";
+    EXPECT_EQ(prototype.GetScene(), nullptr) << "the template itself stays out of the scenes";
+}
+
+} // namespace

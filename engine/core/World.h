@@ -83,6 +83,8 @@ public:
     /// hooks, then every registered static reset. Steps after it do nothing.
     void Quit();
     bool IsQuitting() const { return quitting_; }
+    /// True while Step runs a frame.
+    bool IsStepping() const { return stepping_; }
     bool HasQuit() const { return quit_; }
 
     // Scenes

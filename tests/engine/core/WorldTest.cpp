@@ -275,3 +275,22 @@ TEST_F(WorldTest, FrameHooksRunInTheirPhase) {
 }
 
 } // namespace
+
+namespace {
+
+class WorldTeardownTest : public test::WorldFixture {};
+
+// A component destroyed in a frame whose object is then freed at once must not be touched again when the
+// frame's deferred destroys run.
+TEST_F(WorldTeardownTest, ComponentDestroyedThenObjectFreedImmediately) {
+    eng::SceneObject& o = W().CreateObject("A");
+    auto& c = o.AddComponent<Tagged>();
+    W().Destroy(c);
+    W().DestroyImmediate(o);
+    Frames(1);
+    eng::SceneObject& p = W().CreateObject("B");
+    W().Destroy(p.AddComponent<Tagged>());
+    world.reset(); // teardown with the component still pending
+}
+
+} // namespace

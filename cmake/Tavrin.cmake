@@ -1,6 +1,12 @@
 # tavrin_library(NAME SOURCES ... DEPS ...): one library target per source folder.
 function(tavrin_library name)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        # A folder whose sources are still to come must not break everyone's configure.
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+        return()
+    endif()
     add_library(${name} STATIC ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()

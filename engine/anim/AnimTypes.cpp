@@ -1,0 +1,14 @@
+#include "engine/anim/AnimTypes.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/TypeRegistry.h"
+
+namespace eng {
+
+void RegisterAnimTypes() {
+    TypeRegistry& registry = TypeRegistry::Instance();
+    registry.Register<Animator, Behavior>("Animator", "");
+    registry.AddEnum(EnumOf<AnimatorParameterKind>());
+}
+
+} // namespace eng

@@ -1,0 +1,91 @@
+#include "engine/anim/Animator.h"
+
+#include "engine/core/World.h"
+
+namespace eng {
+
+void Animator::SetBool(std::string_view name, bool value) {
+    if (Value* v = Writable(name, AnimatorParameterKind::Bool)) v->b = value;
+}
+
+bool Animator::GetBool(std::string_view name) const {
+    const Value* v = Find(name);
+    return v && (v->kind == AnimatorParameterKind::Bool || v->kind == AnimatorParameterKind::Trigger) && v->b;
+}
+
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Value* v = Writable(name, AnimatorParameterKind::Float)) v->f = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    const Value* v = Find(name);
+    return v && v->kind == AnimatorParameterKind::Float ? v->f : 0.0f;
+}
+
+void Animator::SetInteger(std::string_view name, std::int32_t value) {
+    if (Value* v = Writable(name, AnimatorParameterKind::Int)) v->i = value;
+}
+
+std::int32_t Animator::GetInteger(std::string_view name) const {
+    const Value* v = Find(name);
+    return v && v->kind == AnimatorParameterKind::Int ? v->i : 0;
+}
+
+void Animator::SetTrigger(std::string_view name) {
+    if (Value* v = Writable(name, AnimatorParameterKind::Trigger)) v->b = true;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Value* v = Writable(name, AnimatorParameterKind::Trigger)) v->b = false;
+}
+
+bool Animator::HasParameter(std::string_view name) const {
+    return Find(name) != nullptr;
+}
+
+bool Animator::ParameterKind(std::string_view name, AnimatorParameterKind& kind) const {
+    const Value* v = Find(name);
+    if (!v) return false;
+    kind = v->kind;
+    return true;
+}
+
+void Animator::EnsureValues() const {
+    if (valuesReady_) return;
+    valuesReady_ = true;
+    values_.reserve(parameters.size());
+    for (const AnimatorParameter& p : parameters) {
+        if (Find(p.name)) {
+            GetWorld().GetLog().Warning("Animator of '{}' declares parameter '{}' twice; the first one counts", Name(),
+                                        p.name);
+            continue;
+        }
+        Value v{p.name, p.kind};
+        v.b = (p.kind == AnimatorParameterKind::Bool || p.kind == AnimatorParameterKind::Trigger) && p.defaultBool;
+        v.f = p.kind == AnimatorParameterKind::Float ? p.defaultFloat : 0.0f;
+        v.i = p.kind == AnimatorParameterKind::Int ? p.defaultInt : 0;
+        values_.push_back(std::move(v));
+    }
+}
+
+Animator::Value* Animator::Find(std::string_view name) const {
+    EnsureValues();
+    // Linear: an animator has a handful of parameters, and declaration order is kept.
+    for (Value& v : values_)
+        if (v.name == name) return &v;
+    return nullptr;
+}
+
+Animator::Value* Animator::Writable(std::string_view name, AnimatorParameterKind kind) {
+    if (Value* v = Find(name)) {
+        if (v->kind == kind) return v;
+        GetWorld().GetLog().Warning("Animator of '{}': parameter '{}' is a {}, not a {}", Name(), name,
+                                    EnumOf<AnimatorParameterKind>().NameOf(static_cast<std::int64_t>(v->kind)),
+                                    EnumOf<AnimatorParameterKind>().NameOf(static_cast<std::int64_t>(kind)));
+        return nullptr;
+    }
+    values_.push_back({std::string(name), kind});
+    return &values_.back();
+}
+
+} // namespace eng

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/ui/PointerHandlers.h"
+
+namespace eng {
+
+/// Raises onClick when a pointer goes down and up on it (see IPointerClickHandler) while it is interactable.
+/// It takes pointers through a Visual on its object or a descendant. The PointerDispatcher delivers clicks after
+/// the frame's updates, so listeners run then and game code reacts in the next frame's updates.
+class Button : public Behavior, public IPointerClickHandler {
+public:
+    bool interactable = true; ///< when off, clicks are swallowed (they do not reach ancestors either)
+    Event<> onClick;
+
+    template <class V> void Fields(V& v) { v("interactable", interactable); }
+
+    void OnPointerClick(const PointerEventData& data) override;
+};
+
+} // namespace eng

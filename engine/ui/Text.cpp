@@ -1,0 +1,15 @@
+#include "engine/ui/Text.h"
+
+template <> const eng::EnumInfo& eng::EnumOf<eng::TextAlignment>() {
+    static const EnumInfo info{"TextAlignment",
+                               {{"UpperLeft", 0},
+                                {"UpperCenter", 1},
+                                {"UpperRight", 2},
+                                {"MiddleLeft", 3},
+                                {"MiddleCenter", 4},
+                                {"MiddleRight", 5},
+                                {"LowerLeft", 6},
+                                {"LowerCenter", 7},
+                                {"LowerRight", 8}}};
+    return info;
+}

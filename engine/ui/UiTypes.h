@@ -1,0 +1,9 @@
+#pragma once
+
+namespace eng {
+
+/// Registers the UI component types (Canvas, UiRect, Visual, Image, Text, Button, Slider) and their enums with
+/// the TypeRegistry so scene files can place them. Idempotent.
+void RegisterUiTypes();
+
+} // namespace eng

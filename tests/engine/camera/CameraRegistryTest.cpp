@@ -1,0 +1,93 @@
+#include "engine/camera/CameraRegistry.h"
+
+#include "engine/camera/Camera.h"
+#include "engine/core/World.h"
+#include "tests/support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::Camera;
+using eng::CameraRegistry;
+
+class CameraRegistryTest : public test::WorldFixture {
+protected:
+    CameraRegistryTest() : registry(std::make_unique<CameraRegistry>(W())) { Listen(); }
+
+    void Listen() {
+        registry->SetShownListener([this](Camera* c) { heard.push_back(c ? c->Name() : std::string("none")); });
+    }
+    Camera& Make(const char* name, float depth) {
+        auto& o = W().CreateObject(name);
+        // Depth is set before the enabled hook runs, as a scene load does.
+        o.SetActive(false);
+        Camera& c = o.AddComponent<Camera>();
+        c.depth = depth;
+        o.SetActive(true);
+        return c;
+    }
+    std::string Shown() const { return registry->Shown() ? registry->Shown()->Name() : "none"; }
+
+    std::unique_ptr<CameraRegistry> registry;
+    std::vector<std::string> heard;
+};
+
+TEST_F(CameraRegistryTest, ShowsTheHighestDepthAndTiesGoToTheOneEnabledLast) {
+    EXPECT_EQ(registry->Shown(), nullptr);
+    ASSERT_EQ(W().GetService<CameraRegistry>(), registry.get());
+    Camera& a = Make("a", 0);
+    Camera& b = Make("b", 0); // tie: the later one wins
+    EXPECT_EQ(Shown(), "b");
+    Make("low", -1); // enabled last, but lower
+    EXPECT_EQ(Shown(), "b");
+    a.SetEnabled(false);
+    a.SetEnabled(true); // enabled again: now the last of the tie
+    EXPECT_EQ(Shown(), "a");
+    b.Object().SetActive(false);
+    EXPECT_EQ(Shown(), "a");
+    a.SetEnabled(false);
+    EXPECT_EQ(Shown(), "low");
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "a", "low"}));
+}
+
+TEST_F(CameraRegistryTest, ListenerHearsOnlyChangesIncludingDepthChangesAtTheEndOfTheFrame) {
+    Camera& a = Make("a", 1);
+    Camera& b = Make("b", 0);
+    Frames(3);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a"}));
+    b.depth = 2; // counts at the frame's late-last evaluation, not at once
+    EXPECT_EQ(Shown(), "a");
+    Frames(1);
+    EXPECT_EQ(Shown(), "b");
+    b.depth = 1; // a tie with a: b was enabled later, so nothing changes
+    a.SetEnabled(false);
+    a.SetEnabled(false);
+    Frames(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+    W().Destroy(b.Object()); // never shown once destroyed, though it is freed only at the end of the frame
+    Frames(1);
+    EXPECT_EQ(Shown(), "none");
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "none"}));
+}
+
+TEST_F(CameraRegistryTest, AdoptsCamerasEnabledBeforeItWasMadeAndLetsGoOfTheService) {
+    registry.reset();
+    EXPECT_EQ(W().GetService<CameraRegistry>(), nullptr);
+    Make("first", 0);
+    Make("second", 0);
+    Camera& off = Make("off", 5);
+    off.SetEnabled(false); // no registry: nothing to tell, nothing breaks
+    registry = std::make_unique<CameraRegistry>(W());
+    Listen();
+    EXPECT_EQ(Shown(), "second");
+    ASSERT_EQ(registry->Enabled().size(), 2u);
+    off.SetEnabled(true);
+    EXPECT_EQ(heard, (std::vector<std::string>{"off"}));
+}
+
+} // namespace

@@ -28,17 +28,42 @@ std::string JsonPointerSegment(std::string_view text) {
     return out;
 }
 
-namespace {
+float JsonToFloat(const Json& number) {
+    double d = number.get<double>();
+    constexpr double kMax = std::numeric_limits<float>::max();
+    if (d > kMax) return std::numeric_limits<float>::infinity();
+    if (d < -kMax) return -std::numeric_limits<float>::infinity();
+    return static_cast<float>(d);
+}
 
-/// Reads `count` numbers of a JSON array into `out`; false when it is not such an array.
-bool Numbers(const Json& j, std::size_t count, float* out) {
-    if (!j.is_array() || j.size() != count) return false;
+bool ReadJsonNumbers(const Json& json, std::size_t count, float* out) {
+    if (!json.is_array() || json.size() != count) return false;
     for (std::size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
+        if (!json[i].is_number()) return false;
+        out[i] = JsonToFloat(json[i]);
     }
     return true;
 }
+
+JsonIntRead ReadJsonInt(const Json& json, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
+    if (json.is_number_unsigned()) {
+        auto u = json.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(hi)) return JsonIntRead::OutOfRange;
+        out = static_cast<std::int64_t>(u);
+    } else if (json.is_number_integer()) {
+        out = json.get<std::int64_t>();
+    } else if (json.is_number_float()) {
+        double d = json.get<double>();
+        if (!(d == std::floor(d))) return JsonIntRead::NotInteger;
+        if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi))) return JsonIntRead::OutOfRange;
+        out = static_cast<std::int64_t>(d);
+    } else {
+        return JsonIntRead::NotInteger;
+    }
+    return out < lo || out > hi ? JsonIntRead::OutOfRange : JsonIntRead::Ok;
+}
+
+namespace {
 
 /// The only member of `{"key": "text"}`, or null when `j` has another shape.
 const std::string* SingleString(const Json& j, const char* key) {
@@ -63,42 +88,66 @@ std::string EnumNames(const EnumInfo& info) {
 
 void JsonFieldReader::ReadComponent(const TypeInfo& type, Component& instance, const Json& json,
                                     const std::string& pointer, std::initializer_list<std::string_view> reserved) {
-    frames_.push_back(Frame{&json, pointer, false, {}});
+    frames_.clear();
+    visitedTop_ = 0;
+    path_ = pointer;
+    PushFrame(&json, false);
     if (type.visitFields) type.visitFields(instance, *this);
-    CheckMembers(frames_.back(), reserved);
+    CheckMembers(reserved);
+    PopFrame();
+}
+
+void JsonFieldReader::PushFrame(const Json* json, bool element) {
+    frames_.push_back(Frame{json, element, visitedTop_});
+}
+
+void JsonFieldReader::PopFrame() {
+    const Frame& f = frames_.back();
+    visitedTop_ = f.visitedBegin;
     frames_.pop_back();
 }
 
-void JsonFieldReader::CheckMembers(const Frame& frame, std::initializer_list<std::string_view> reserved) {
-    for (auto it = frame.json->begin(); it != frame.json->end(); ++it) {
+void JsonFieldReader::CheckMembers(std::initializer_list<std::string_view> reserved) {
+    const Frame& f = frames_.back();
+    for (auto it = f.json->begin(); it != f.json->end(); ++it) {
         const std::string& key = it.key();
         bool known = false;
         for (auto r : reserved)
             known = known || r == key;
-        for (auto& v : frame.visited)
-            known = known || v == key;
-        if (!known)
-            context_.Error(frame.pointer + "/" + JsonPointerSegment(key), fmt::format("unknown field '{}'", key));
+        for (std::size_t i = f.visitedBegin; i < visitedTop_ && !known; ++i)
+            known = visited_[i] == key;
+        if (!known) context_.Error(path_ + "/" + JsonPointerSegment(key), fmt::format("unknown field '{}'", key));
     }
 }
 
 const Json* JsonFieldReader::Take(std::string_view name) {
-    Frame& f = frames_.back();
+    const Frame& f = frames_.back();
     if (f.element) {
-        pointer_ = f.pointer;
+        field_ = {};
         return f.json;
     }
-    f.visited.emplace_back(name);
+    if (visitedTop_ == visited_.size())
+        visited_.emplace_back(name);
+    else
+        visited_[visitedTop_].assign(name);
+    ++visitedTop_;
+    field_ = name;
     auto it = f.json->find(name);
-    if (it == f.json->end()) return nullptr;
-    pointer_ = f.pointer;
-    pointer_ += '/';
-    pointer_ += JsonPointerSegment(name);
-    return &*it;
+    return it == f.json->end() ? nullptr : &*it;
+}
+
+std::string JsonFieldReader::FieldPointer(std::string_view suffix) const {
+    std::string p = path_;
+    if (!frames_.back().element) {
+        p += '/';
+        p += JsonPointerSegment(field_);
+    }
+    p += suffix;
+    return p;
 }
 
 void JsonFieldReader::Fail(std::string message) {
-    context_.Error(pointer_, std::move(message));
+    context_.Error(FieldPointer(), std::move(message));
     Push(SkipField{});
 }
 
@@ -112,24 +161,14 @@ void JsonFieldReader::Bool(std::string_view name, bool&) {
 void JsonFieldReader::Int(std::string_view name, std::int32_t&) {
     const Json* j = Take(name);
     if (!j) return Push(SkipField{});
-    constexpr double lo = std::numeric_limits<std::int32_t>::min();
-    constexpr double hi = std::numeric_limits<std::int32_t>::max();
-    if (j->is_number_unsigned()) {
-        auto u = j->get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(hi)) return Fail("integer out of range (-2147483648 to 2147483647)");
-        Push(static_cast<std::int32_t>(u));
-    } else if (j->is_number_integer()) {
-        auto i = j->get<std::int64_t>();
-        if (i < static_cast<std::int64_t>(lo) || i > static_cast<std::int64_t>(hi))
-            return Fail("integer out of range (-2147483648 to 2147483647)");
-        Push(static_cast<std::int32_t>(i));
-    } else if (j->is_number_float()) {
-        double d = j->get<double>();
-        if (!(d == std::floor(d))) return Fail("expected an integer");
-        if (!(d >= lo && d <= hi)) return Fail("integer out of range (-2147483648 to 2147483647)");
-        Push(static_cast<std::int32_t>(d));
-    } else {
-        Fail("expected an integer");
+    std::int64_t v = 0;
+    switch (ReadJsonInt(*j, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v)) {
+    case JsonIntRead::Ok:
+        return Push(static_cast<std::int32_t>(v));
+    case JsonIntRead::NotInteger:
+        return Fail("expected an integer");
+    case JsonIntRead::OutOfRange:
+        return Fail("integer out of range (-2147483648 to 2147483647)");
     }
 }
 
@@ -137,7 +176,7 @@ void JsonFieldReader::Float(std::string_view name, float&) {
     const Json* j = Take(name);
     if (!j) return Push(SkipField{});
     if (!j->is_number()) return Fail("expected a number");
-    Push(j->get<float>());
+    Push(JsonToFloat(*j));
 }
 
 void JsonFieldReader::String(std::string_view name, std::string&) {
@@ -151,7 +190,7 @@ void JsonFieldReader::Vec2(std::string_view name, Vector2&) {
     const Json* j = Take(name);
     if (!j) return Push(SkipField{});
     float f[2];
-    if (!Numbers(*j, 2, f)) return Fail("expected an array of 2 numbers");
+    if (!ReadJsonNumbers(*j, 2, f)) return Fail("expected an array of 2 numbers");
     Push(Vector2{f[0], f[1]});
 }
 
@@ -159,7 +198,7 @@ void JsonFieldReader::Vec3(std::string_view name, Vector3&) {
     const Json* j = Take(name);
     if (!j) return Push(SkipField{});
     float f[3];
-    if (!Numbers(*j, 3, f)) return Fail("expected an array of 3 numbers");
+    if (!ReadJsonNumbers(*j, 3, f)) return Fail("expected an array of 3 numbers");
     Push(Vector3{f[0], f[1], f[2]});
 }
 
@@ -167,8 +206,8 @@ void JsonFieldReader::Quat(std::string_view name, Quaternion&) {
     const Json* j = Take(name);
     if (!j) return Push(SkipField{});
     float f[4];
-    if (Numbers(*j, 3, f)) return Push(Quaternion::Euler(f[0], f[1], f[2]));
-    if (Numbers(*j, 4, f)) return Push(Quaternion::Normalize({f[0], f[1], f[2], f[3]}));
+    if (ReadJsonNumbers(*j, 3, f)) return Push(Quaternion::Euler(f[0], f[1], f[2]));
+    if (ReadJsonNumbers(*j, 4, f)) return Push(Quaternion::Normalize({f[0], f[1], f[2], f[3]}));
     Fail("expected an array of 3 numbers (Euler degrees) or 4 (quaternion x, y, z, w)");
 }
 
@@ -179,7 +218,7 @@ void JsonFieldReader::Col(std::string_view name, Color&) {
         if (auto c = Color::FromHex(j->get_ref<const std::string&>())) return Push(*c);
     } else {
         float f[4] = {0, 0, 0, 1};
-        if (Numbers(*j, 3, f) || Numbers(*j, 4, f)) return Push(Color{f[0], f[1], f[2], f[3]});
+        if (ReadJsonNumbers(*j, 3, f) || ReadJsonNumbers(*j, 4, f)) return Push(Color{f[0], f[1], f[2], f[3]});
     }
     Fail("expected a color: [r, g, b], [r, g, b, a], \"#rrggbb\" or \"#rrggbbaa\"");
 }
@@ -194,9 +233,10 @@ void JsonFieldReader::Curve(std::string_view name, AnimationCurve&) {
     frames.reserve(keys.size());
     for (std::size_t i = 0; i < keys.size(); ++i) {
         float f[4];
-        if (!Numbers(keys[i], 4, f)) {
-            pointer_ += "/keys/" + std::to_string(i);
-            return Fail("expected a key: [time, value, inTangent, outTangent]");
+        if (!ReadJsonNumbers(keys[i], 4, f)) {
+            context_.Error(FieldPointer("/keys/" + std::to_string(i)),
+                           "expected a key: [time, value, inTangent, outTangent]");
+            return Push(SkipField{});
         }
         frames.push_back(Keyframe{f[0], f[1], f[2], f[3]});
     }
@@ -221,7 +261,10 @@ void JsonFieldReader::Reference(std::string_view name, RefSlot& slot) {
     if (j->is_null()) return Push(RefTarget{});
     const std::string* id = SingleString(*j, "ref");
     if (!id) return Fail("expected a reference: {\"ref\": \"id\"} or null");
-    Push(context_.ResolveRef(pointer_, *id, slot.Target()));
+    std::string problem;
+    RefTarget target = context_.ResolveRef(*id, slot.Target(), problem);
+    if (!problem.empty()) return Fail(std::move(problem));
+    Push(target);
 }
 
 void JsonFieldReader::Template(std::string_view name, TemplateRef&) {
@@ -230,7 +273,8 @@ void JsonFieldReader::Template(std::string_view name, TemplateRef&) {
     if (j->is_null()) return Push(TemplateValue{});
     const std::string* path = SingleString(*j, "template");
     if (!path) return Fail("expected a template: {\"template\": \"path\"} or null");
-    context_.CheckTemplate(pointer_, *path);
+    std::string problem = context_.CheckTemplate(*path);
+    if (!problem.empty()) return Fail(std::move(problem));
     Push(TemplateValue{*path});
 }
 
@@ -240,7 +284,10 @@ void JsonFieldReader::AssetField(std::string_view name, AssetSlot& slot) {
     if (j->is_null()) return Push(AssetValue{});
     const std::string* path = SingleString(*j, "asset");
     if (!path) return Fail("expected an asset: {\"asset\": \"path\"} or null");
-    Push(AssetValue{*path, context_.LoadAsset(pointer_, slot.AssetType(), *path)});
+    std::string problem;
+    auto asset = context_.LoadAsset(slot.AssetType(), *path, problem);
+    if (!asset) return Fail(problem.empty() ? std::string("no such asset") : std::move(problem));
+    Push(AssetValue{*path, std::move(asset)});
 }
 
 void JsonFieldReader::Array(std::string_view name, ArraySlot& slot) {
@@ -248,12 +295,21 @@ void JsonFieldReader::Array(std::string_view name, ArraySlot& slot) {
     if (!j) return Push(SkipField{});
     if (!j->is_array()) return Fail("expected an array");
     Push(ArrayLength{j->size()});
-    std::string base = pointer_;
-    for (std::size_t i = 0; i < j->size(); ++i) {
-        frames_.push_back(Frame{&(*j)[i], base + "/" + std::to_string(i), true, {}});
-        slot.VisitPrototype(name, *this);
-        frames_.pop_back();
+    std::size_t base = path_.size();
+    if (!frames_.back().element) {
+        path_ += '/';
+        path_ += JsonPointerSegment(name);
     }
+    std::size_t field = path_.size();
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        path_.resize(field);
+        path_ += '/';
+        path_ += std::to_string(i);
+        PushFrame(&(*j)[i], true);
+        slot.VisitPrototype(name, *this);
+        PopFrame();
+    }
+    path_.resize(base);
 }
 
 void JsonFieldReader::Struct(std::string_view name, StructSlot& slot) {
@@ -261,10 +317,16 @@ void JsonFieldReader::Struct(std::string_view name, StructSlot& slot) {
     if (!j) return Push(SkipField{});
     if (!j->is_object()) return Fail("expected an object");
     Push(EnterStruct{});
-    frames_.push_back(Frame{j, pointer_, false, {}});
+    std::size_t base = path_.size();
+    if (!frames_.back().element) {
+        path_ += '/';
+        path_ += JsonPointerSegment(name);
+    }
+    PushFrame(j, false);
     slot.VisitFields(*this);
-    CheckMembers(frames_.back(), {});
-    frames_.pop_back();
+    CheckMembers({});
+    PopFrame();
+    path_.resize(base);
 }
 
 // FieldApplier

@@ -22,6 +22,16 @@ struct TypeInfo;
 /// `text` escaped as one JSON-pointer segment ("~" → "~0", "/" → "~1").
 std::string JsonPointerSegment(std::string_view text);
 
+/// A JSON number as a float; numbers beyond the float range become infinities (a plain conversion would be
+/// undefined).
+float JsonToFloat(const nlohmann::ordered_json& number);
+/// Reads an array of exactly `count` numbers into `out`; false when `json` is not one.
+bool ReadJsonNumbers(const nlohmann::ordered_json& json, std::size_t count, float* out);
+
+enum class JsonIntRead { Ok, NotInteger, OutOfRange };
+/// Reads an integral number (5 or 5.0) within [lo, hi].
+JsonIntRead ReadJsonInt(const nlohmann::ordered_json& json, std::int64_t lo, std::int64_t hi, std::int64_t& out);
+
 /// A field the file leaves at its default.
 struct SkipField {};
 /// A nested struct the file gives; its fields follow.
@@ -61,13 +71,14 @@ public:
     virtual ~JsonReadContext() = default;
     /// Records an error at a JSON pointer of the file.
     virtual void Error(std::string pointer, std::string message) = 0;
-    /// Resolves `{"ref": id}` for a field referring to `target` (null: a scene object); reports its own errors.
-    virtual RefTarget ResolveRef(const std::string& pointer, std::string_view id, const TypeInfo* target) = 0;
-    /// Checks that `{"template": path}` names a valid template; reports its own errors.
-    virtual void CheckTemplate(const std::string& pointer, std::string_view path) = 0;
-    /// Loads `{"asset": path}` of an asset type; reports its own errors and returns null on failure.
-    virtual std::shared_ptr<Asset> LoadAsset(const std::string& pointer, std::string_view type,
-                                             std::string_view path) = 0;
+    /// Resolves `{"ref": id}` for a field referring to `target` (null: a scene object); on failure sets
+    /// `problem` and returns a null target.
+    virtual RefTarget ResolveRef(std::string_view id, const TypeInfo* target, std::string& problem) = 0;
+    /// Checks that `{"template": path}` names a valid template; returns what is wrong, or empty. May record
+    /// errors of the template file itself.
+    virtual std::string CheckTemplate(std::string_view path) = 0;
+    /// Loads `{"asset": path}` of an asset type; on failure sets `problem` and returns null.
+    virtual std::shared_ptr<Asset> LoadAsset(std::string_view type, std::string_view path, std::string& problem) = 0;
 };
 
 /// Validates the JSON of one component against the fields its type visits, recording each value in visiting
@@ -99,23 +110,30 @@ public:
     void Struct(std::string_view name, StructSlot& slot) override;
 
 private:
-    /// An object whose members are fields, or one array element read as the next field visited.
+    /// An object whose members are fields, or one array element read as the next field visited. Pointers are
+    /// built only for errors: `path_` holds the pointer of the innermost frame's value.
     struct Frame {
         const nlohmann::ordered_json* json;
-        std::string pointer;
         bool element;
-        std::vector<std::string> visited;
+        std::size_t visitedBegin; // its names in visited_
     };
-    /// The JSON value for the field `name`, or null when the file leaves it out; sets the field's pointer.
+    void PushFrame(const nlohmann::ordered_json* json, bool element);
+    void PopFrame();
+    /// The JSON value for the field `name`, or null when the file leaves it out.
     const nlohmann::ordered_json* Take(std::string_view name);
+    /// The pointer of the field being read, with `suffix` appended.
+    std::string FieldPointer(std::string_view suffix = {}) const;
     void Fail(std::string message);
     void Push(FieldValue v) { out_.push_back(std::move(v)); }
-    void CheckMembers(const Frame& frame, std::initializer_list<std::string_view> reserved);
+    void CheckMembers(std::initializer_list<std::string_view> reserved);
 
     JsonReadContext& context_;
     std::vector<FieldValue>& out_;
     std::vector<Frame> frames_;
-    std::string pointer_; // of the field being read
+    std::string path_;
+    std::string_view field_;           // name of the field being read; empty for an array element
+    std::vector<std::string> visited_; // field names visited, per frame; kept for their capacity
+    std::size_t visitedTop_ = 0;
 };
 
 /// Where FieldApplier finds what recorded references and templates name.

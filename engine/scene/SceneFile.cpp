@@ -13,6 +13,7 @@
 #include <cassert>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace eng {
 
@@ -62,36 +63,6 @@ struct StringHash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
-/// Reads `count` numbers of a JSON array; false when it is not such an array.
-bool ReadNumbers(const Json& j, std::size_t count, float* out) {
-    if (!j.is_array() || j.size() != count) return false;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!j[i].is_number()) return false;
-        out[i] = j[i].get<float>();
-    }
-    return true;
-}
-
-/// An integral JSON number (5 or 5.0) within [lo, hi].
-enum class IntRead { Ok, NotInteger, OutOfRange };
-IntRead ReadInt(const Json& j, std::int64_t lo, std::int64_t hi, std::int64_t& out) {
-    if (j.is_number_unsigned()) {
-        auto u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(hi)) return IntRead::OutOfRange;
-        out = static_cast<std::int64_t>(u);
-    } else if (j.is_number_integer()) {
-        out = j.get<std::int64_t>();
-    } else if (j.is_number_float()) {
-        double d = j.get<double>();
-        if (!(d == std::floor(d))) return IntRead::NotInteger;
-        if (!(d >= static_cast<double>(lo) && d <= static_cast<double>(hi))) return IntRead::OutOfRange;
-        out = static_cast<std::int64_t>(d);
-    } else {
-        return IntRead::NotInteger;
-    }
-    return out < lo || out > hi ? IntRead::OutOfRange : IntRead::Ok;
-}
-
 /// Validates one file into a plan. Walks the object tree with explicit stacks: its depth comes from the data.
 class Validator final : public JsonReadContext {
 public:
@@ -119,10 +90,10 @@ public:
         ReadFields();
     }
 
-    RefTarget ResolveRef(const std::string& pointer, std::string_view id, const TypeInfo* target) override {
+    RefTarget ResolveRef(std::string_view id, const TypeInfo* target, std::string& problem) override {
         auto it = ids_.find(id);
         if (it == ids_.end()) {
-            Error(pointer, fmt::format("no object or component with id '{}'", id));
+            problem = fmt::format("no object or component with id '{}'", id);
             return {};
         }
         const IdEntry& e = it->second;
@@ -133,7 +104,7 @@ public:
         if (e.component) {
             const auto& c = plan_.components[static_cast<std::size_t>(e.index)];
             if (c.type && !c.type->IsA(*target)) {
-                Error(pointer, fmt::format("'{}' is a {}, not a {}", id, c.type->name, target->name));
+                problem = fmt::format("'{}' is a {}, not a {}", id, c.type->name, target->name);
                 return {};
             }
             return {c.object, e.index};
@@ -145,32 +116,37 @@ public:
             const TypeInfo* t = plan_.components[ci].type;
             if (t && t->IsA(*target)) return {e.index, static_cast<std::int32_t>(ci)};
         }
-        Error(pointer, fmt::format("object '{}' has no component that is a {}", id, target->name));
+        problem = fmt::format("object '{}' has no component that is a {}", id, target->name);
         return {};
     }
 
-    void CheckTemplate(const std::string& pointer, std::string_view path) override {
-        ResourceLoader::TemplateCheck check = res_.CheckTemplate(path, errors_);
-        if (!check.file) return Error(pointer, check.problem);
+    std::string CheckTemplate(std::string_view path) override {
+        std::vector<LoadError> own;
+        ResourceLoader::TemplateCheck check = res_.CheckTemplate(path, own);
+        // A template named by several fields reports its own errors once.
+        if (checkedTemplates_.emplace(path).second) {
+            if (!own.empty()) failed_ = true;
+            errors_.insert(errors_.end(), own.begin(), own.end());
+        }
+        if (!check.file) return check.problem;
         int depth = check.file->TemplateDepth() + 1;
         if (depth > ResourceLoader::kMaxTemplateDepth)
-            return Error(pointer,
-                         fmt::format("templates nested deeper than {} levels", ResourceLoader::kMaxTemplateDepth));
+            return fmt::format("templates nested deeper than {} levels", ResourceLoader::kMaxTemplateDepth);
         plan_.templateDepth = depth > plan_.templateDepth ? depth : plan_.templateDepth;
+        return {};
     }
 
-    std::shared_ptr<Asset> LoadAsset(const std::string& pointer, std::string_view type,
-                                     std::string_view path) override {
+    std::shared_ptr<Asset> LoadAsset(std::string_view type, std::string_view path, std::string& problem) override {
         if (!ResourceLoader::IsValidResourcePath(path)) {
-            Error(pointer, fmt::format("'{}' is not a valid resource path", path));
+            problem = fmt::format("'{}' is not a valid resource path", path);
             return nullptr;
         }
         if (!res_.HasAssetLoader(type)) {
-            Error(pointer, fmt::format("no loader for assets of type {}", type));
+            problem = fmt::format("no loader for assets of type {}", type);
             return nullptr;
         }
         auto asset = res_.LoadAsset(type, path);
-        if (!asset) Error(pointer, fmt::format("no {} asset '{}'", type, path));
+        if (!asset) problem = fmt::format("no {} asset '{}'", type, path);
         return asset;
     }
 
@@ -286,10 +262,10 @@ private:
                     o.tag = v.get<std::string>();
             } else if (key == "layer") {
                 std::int64_t layer = 0;
-                IntRead r = ReadInt(v, 0, World::kLayerCount - 1, layer);
-                if (r == IntRead::NotInteger)
+                JsonIntRead r = ReadJsonInt(v, 0, World::kLayerCount - 1, layer);
+                if (r == JsonIntRead::NotInteger)
                     Error(at(), "expected an integer");
-                else if (r == IntRead::OutOfRange)
+                else if (r == JsonIntRead::OutOfRange)
                     Error(at(), fmt::format("layer out of range (0 to {})", World::kLayerCount - 1));
                 else
                     o.layer = static_cast<int>(layer);
@@ -300,15 +276,15 @@ private:
                     o.active = v.get<bool>();
             } else if (key == "position" || key == "scale") {
                 float f[3];
-                if (!ReadNumbers(v, 3, f))
+                if (!ReadJsonNumbers(v, 3, f))
                     Error(at(), "expected an array of 3 numbers");
                 else
                     (key == "position" ? o.position : o.scale) = Vector3{f[0], f[1], f[2]};
             } else if (key == "rotation") {
                 float f[4];
-                if (ReadNumbers(v, 3, f))
+                if (ReadJsonNumbers(v, 3, f))
                     o.rotation = Quaternion::Euler(f[0], f[1], f[2]);
-                else if (ReadNumbers(v, 4, f))
+                else if (ReadJsonNumbers(v, 4, f))
                     o.rotation = Quaternion::Normalize({f[0], f[1], f[2], f[3]});
                 else
                     Error(at(), "expected an array of 3 numbers (Euler degrees) or 4 (quaternion x, y, z, w)");
@@ -498,6 +474,7 @@ private:
     std::vector<LoadError>& errors_;
     bool failed_ = false;
     std::unordered_map<std::string, IdEntry, StringHash, std::equal_to<>> ids_;
+    std::unordered_set<std::string, StringHash, std::equal_to<>> checkedTemplates_;
     std::vector<ObjectInfo> objectInfo_;
     std::vector<ComponentInfo> components_;
     std::vector<std::pair<std::int32_t, std::int32_t>> nested_; // (parent, child) from "children", in file order

@@ -415,6 +415,10 @@ TEST_F(SceneFileTest, CollectsEveryErrorAndFormatsThem) {
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0].ToString(), "content/scenes/T.json: /objects/0/layer: layer out of range (0 to 31)");
     EXPECT_EQ((LoadError{"f.json", "", "not JSON"}).ToString(), "f.json: not JSON");
+    // A bad template named twice: an error at each field, its own error once.
+    EXPECT_FALSE(Parse(One(R"({"type": "LoadProbe", "prefab": {"template": "templates/BadBullet"}},
+                            {"type": "LoadProbe", "prefab": {"template": "templates/BadBullet"}})")));
+    EXPECT_EQ(errors.size(), 3u) << ErrorList();
 }
 
 TEST_F(SceneFileTest, TemplateFileNeedsExactlyOneRoot) {

@@ -1,0 +1,227 @@
+// Ray casts through PhysicsWorld beside raw Bullet rayTest on the same collision world (1,000 static boxes, a
+// fixed set of rays, three ways of hanging the boxes in the hierarchy), the per-query check of what moved on its
+// own, the once-a-frame full check, and a cast after one collider moved. Ratios are printed after the table;
+// the goal for the cast through the wrapper is <= 1.1 x raw Bullet. On a busy machine run it with
+// --benchmark_repetitions=5: the ratios then use the medians.
+#include "bench/support/AllocCounter.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+
+#include <benchmark/benchmark.h>
+#include <btBulletCollisionCommon.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBoxes = 1000;
+constexpr int kRays = 256;
+constexpr float kRayLength = 200.0f;
+
+// Deterministic numbers, the same on every machine.
+class Numbers {
+public:
+    float Next(float lo, float hi) {
+        state_ = state_ * 6364136223846793005ull + 1442695040888963407ull;
+        return lo + (hi - lo) * static_cast<float>(state_ >> 40) / static_cast<float>(1ull << 24);
+    }
+
+private:
+    std::uint64_t state_ = 42;
+};
+
+// How the boxes hang in the hierarchy.
+enum Layout {
+    kAtRoot = 0,   // each box a root object
+    kPrivateChain, // each box under two parents of its own: the most transforms to look at per query
+    kSharedGroups, // under one level root and 20 groups, as a level's hierarchy usually is
+};
+
+// A level of static boxes, on level ground: 200 m square, up to 12 m high.
+struct Level {
+    eng::World world;
+    std::unique_ptr<eng::PhysicsWorld> physics;
+    std::vector<eng::Ray> rays;
+    std::vector<eng::BoxCollider*> boxes;
+
+    explicit Level(int layout = kAtRoot) {
+        world.GetLog().SetEcho(false);
+        physics = std::make_unique<eng::PhysicsWorld>(world);
+        Numbers n;
+        eng::SceneObject& levelRoot = world.CreateObject("level");
+        std::vector<eng::SceneObject*> groups;
+        for (int g = 0; g < 20; ++g) {
+            groups.push_back(&world.CreateObject("group"));
+            groups.back()->GetTransform().SetParent(&levelRoot.GetTransform(), false);
+        }
+        for (int i = 0; i < kBoxes; ++i) {
+            eng::SceneObject* at = &world.CreateObject("box");
+            if (layout == kPrivateChain) {
+                eng::SceneObject& parent = world.CreateObject("parent");
+                eng::SceneObject& grandparent = world.CreateObject("grandparent");
+                parent.GetTransform().SetParent(&grandparent.GetTransform(), false);
+                at->GetTransform().SetParent(&parent.GetTransform(), false);
+            } else if (layout == kSharedGroups) {
+                at->GetTransform().SetParent(&groups[static_cast<std::size_t>(i % 20)]->GetTransform(), false);
+            }
+            at->GetTransform().SetPosition({n.Next(-100, 100), n.Next(0, 10), n.Next(-100, 100)});
+            at->GetTransform().SetRotation(eng::Quaternion::AngleAxis(n.Next(0, 360), eng::Vector3::up));
+            auto& box = at->AddComponent<eng::BoxCollider>();
+            box.size = {n.Next(0.5f, 4), n.Next(0.5f, 4), n.Next(0.5f, 4)};
+            boxes.push_back(&box);
+        }
+        for (int i = 0; i < kRays; ++i) {
+            const eng::Vector3 from{n.Next(-100, 100), n.Next(1, 2), n.Next(-100, 100)};
+            const eng::Vector3 to{n.Next(-100, 100), n.Next(0, 6), n.Next(-100, 100)};
+            rays.emplace_back(from, to - from);
+        }
+        physics->SyncTransforms(); // built once, as after a scene load
+    }
+};
+
+btVector3 Bt(eng::Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+
+void BM_RaycastWrapper(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    std::size_t i = 0, hits = 0;
+    const std::uint64_t allocs = bench::AllocCount();
+    for (auto _ : state) {
+        auto hit = level.physics->Raycast(level.rays[i++ % kRays], kRayLength);
+        hits += hit ? 1 : 0;
+        benchmark::DoNotOptimize(hit);
+    }
+    state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+    state.counters["allocs_per_cast"] =
+        static_cast<double>(bench::AllocCount() - allocs) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaycastWrapper)->Arg(kAtRoot)->Arg(kPrivateChain)->Arg(kSharedGroups);
+
+void BM_RaycastRawBullet(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    btCollisionWorld& bullet = level.physics->BulletWorld();
+    std::size_t i = 0, hits = 0;
+    for (auto _ : state) {
+        const eng::Ray& ray = level.rays[i++ % kRays];
+        const btVector3 from = Bt(ray.origin), to = Bt(ray.GetPoint(kRayLength));
+        btCollisionWorld::ClosestRayResultCallback result(from, to);
+        bullet.rayTest(from, to, result);
+        hits += result.hasHit() ? 1 : 0;
+        benchmark::DoNotOptimize(result.m_closestHitFraction);
+    }
+    state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_RaycastRawBullet)->Arg(kAtRoot)->Arg(kPrivateChain)->Arg(kSharedGroups);
+
+// What every query pays before it looks: a cast far above the level, near nothing, is all check of what moved.
+void BM_RaycastNearNothing(benchmark::State& state) {
+    Level level(static_cast<int>(state.range(0)));
+    const eng::Ray up({0, 1000, 0}, {0, 1, 0});
+    for (auto _ : state)
+        benchmark::DoNotOptimize(level.physics->Raycast(up, kRayLength));
+}
+BENCHMARK(BM_RaycastNearNothing)->Arg(kAtRoot)->Arg(kPrivateChain)->Arg(kSharedGroups);
+
+// The full check, fields and destroyed colliders too, that the first query of each frame makes.
+void BM_SyncTransforms(benchmark::State& state) {
+    Level level;
+    for (auto _ : state)
+        level.physics->SyncTransforms();
+}
+BENCHMARK(BM_SyncTransforms);
+
+// A cast right after one collider moved: the rebuild of that one and its broadphase update.
+void BM_RaycastAfterOneMoved(benchmark::State& state) {
+    Level level;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        eng::Transform& t = level.boxes[i % kBoxes]->GetTransform();
+        t.SetPosition(t.Position() + eng::Vector3{0, (i & 1) ? 0.01f : -0.01f, 0});
+        benchmark::DoNotOptimize(level.physics->Raycast(level.rays[i++ % kRays], kRayLength));
+    }
+}
+BENCHMARK(BM_RaycastAfterOneMoved);
+
+// Keeps each benchmark's time per iteration (the median when repeated) for the ratios printed after the table.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.str()] = run.GetAdjustedRealTime();
+            else if (run.run_type == Run::RT_Iteration)
+                times_[run.run_name.str()] = run.GetAdjustedRealTime();
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatio(const std::string& what, const std::string& a, const std::string& b) const {
+        const double ta = Time(a), tb = Time(b);
+        if (ta <= 0.0 || tb <= 0.0) return;
+        std::printf("%-64s %6.2fx  (%.3f us / %.3f us)\n", what.c_str(), ta / tb, ta / 1000.0, tb / 1000.0);
+    }
+
+private:
+    double Time(const std::string& name) const {
+        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
+        auto it = times_.find(name);
+        return it != times_.end() ? it->second : 0.0;
+    }
+
+    std::map<std::string, double> medians_;
+    std::map<std::string, double> times_;
+};
+
+// How often the wrapper's exact tests and Bullet's own convex casts name a different nearest collider, and
+// the largest gap between their distances where they agree.
+void PrintAgreement() {
+    Level level;
+    int differ = 0;
+    float worst = 0.0f;
+    for (const eng::Ray& ray : level.rays) {
+        auto ours = level.physics->Raycast(ray, kRayLength);
+        const btVector3 from = Bt(ray.origin), to = Bt(ray.GetPoint(kRayLength));
+        btCollisionWorld::ClosestRayResultCallback raw(from, to);
+        level.physics->BulletWorld().rayTest(from, to, raw);
+        const void* rawHit = raw.hasHit() ? raw.m_collisionObject->getUserPointer() : nullptr;
+        if (rawHit != (ours ? static_cast<const void*>(ours->collider) : nullptr)) {
+            ++differ;
+        } else if (ours) {
+            const float gap = ours->distance - raw.m_closestHitFraction * kRayLength;
+            worst = (gap < 0 ? -gap : gap) > worst ? (gap < 0 ? -gap : gap) : worst;
+        }
+    }
+    std::printf("rays whose nearest collider differs from Bullet's: %d of %d; largest distance gap: %.4f m\n", differ,
+                kRays, static_cast<double>(worst));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\nratios of time per ray cast (1,000 static boxes; goal for the wrapper: <= 1.1)\n");
+    const char* layouts[] = {"boxes at the root", "boxes under private parents", "boxes in shared groups"};
+    for (int l = 0; l < 3; ++l) {
+        const std::string arg = "/" + std::to_string(l);
+        reporter.PrintRatio(std::string("wrapper / raw Bullet, ") + layouts[l], "BM_RaycastWrapper" + arg,
+                            "BM_RaycastRawBullet" + arg);
+        reporter.PrintRatio(std::string("check of what moved / raw Bullet, ") + layouts[l],
+                            "BM_RaycastNearNothing" + arg, "BM_RaycastRawBullet" + arg);
+    }
+    reporter.PrintRatio("full check (first query of a frame) / raw Bullet", "BM_SyncTransforms",
+                        "BM_RaycastRawBullet/0");
+    reporter.PrintRatio("cast after one collider moved / unmoved cast", "BM_RaycastAfterOneMoved",
+                        "BM_RaycastWrapper/0");
+    PrintAgreement();
+    benchmark::Shutdown();
+}

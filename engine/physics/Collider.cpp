@@ -1,0 +1,30 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/core/World.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace eng {
+
+Collider::~Collider() {
+    // Freed without its disabled hook (a World torn down after a quit): leave no dangling entry behind.
+    if (physics_) physics_->Remove(*this);
+}
+
+void Collider::OnEnabled() {
+    if (auto* physics = GetWorld().GetService<PhysicsWorld>()) physics->Add(*this);
+}
+
+void Collider::SetCenter(Vector3 value) {
+    center = value;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (physics_) physics_->MarkChanged(*this);
+}
+
+void Collider::OnDisabled() {
+    if (physics_) physics_->Remove(*this);
+}
+
+} // namespace eng

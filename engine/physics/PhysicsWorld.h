@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Ray.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/LayerMask.h"
+#include "engine/physics/QueryTriggers.h"
+#include "engine/physics/RaycastHit.h"
+
+#include <cstddef>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class btCollisionWorld;
+
+namespace eng {
+
+class Collider;
+class World;
+
+/// The physics of one World, made beside it and found through World::GetService<PhysicsWorld>(): a Bullet
+/// collision world holding every live collider, and the queries on it.
+///
+/// Before each query it brings Bullet up to date: a collider whose object or any ancestor changed its pose or
+/// parent since the last query is rebuilt, the others cost a look at a few transform version counters (about
+/// 2 ns a collider). See Collider for when changes of its fields are seen.
+///
+/// Bullet's broadphase tree finds the candidates; the shapes themselves are tested exactly, without Bullet's
+/// collision margins and iterative convex casts, which are centimetres off on boxes. Results are the same for
+/// the same scene and calls: a ray's hit is the nearest, ties going to the collider with the lower instance
+/// id (the older); lists are sorted the same way. A ray that starts inside a collider does not hit that
+/// collider, as Bullet's own ray tests leave a convex shape alone from within; it hits what lies beyond.
+///
+/// One per World; destroy it before its World. Colliders live before it was made are taken in.
+class PhysicsWorld {
+public:
+    /// Longest ray tested: longer rays, unlimited ones included, are cut to this length (metres).
+    static constexpr float kMaxRayDistance = 1e6f;
+
+    /// Registers as the World's physics service and takes in the colliders already live in it.
+    explicit PhysicsWorld(World& world);
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    /// Lets go of every collider (they stay, outside any physics) and unregisters from the World.
+    ~PhysicsWorld();
+
+    World& GetWorld() const { return world_; }
+
+    /// The nearest collider the ray enters within `maxDistance`, on a layer in `layerMask`. A ray with a zero
+    /// direction, a non-finite origin or a negative or NaN distance hits nothing.
+    std::optional<RaycastHit> Raycast(Ray ray, float maxDistance = std::numeric_limits<float>::infinity(),
+                                      int layerMask = kDefaultRaycastLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide);
+    /// Every collider the ray enters, nearest first (ties by instance id); each collider at most once.
+    std::vector<RaycastHit> RaycastAll(Ray ray, float maxDistance = std::numeric_limits<float>::infinity(),
+                                       int layerMask = kDefaultRaycastLayers,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+    /// Every collider overlapping (or touching) the box, in ascending distance of the collider's world centre
+    /// from `center`, ties by instance id. Negative half extents count as their absolute values.
+    std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
+                                      Quaternion orientation = Quaternion::identity, int layerMask = kAllLayers,
+                                      QueryTriggers triggers = QueryTriggers::Collide);
+    /// Every collider overlapping (or touching) the sphere, ordered as OverlapBox. A negative or NaN radius
+    /// finds nothing.
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = kAllLayers,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
+
+    /// Pushes moved transforms and changed collider fields into Bullet, and drops destroyed colliders. Every
+    /// query does this first; call it only before using BulletWorld() directly.
+    void SyncTransforms();
+    /// Colliders registered (live, or destroyed this frame and not yet dropped).
+    std::size_t ColliderCount() const;
+    /// The Bullet world behind the queries, for engine code and benchmarks that talk to Bullet directly: each
+    /// object's user pointer is its Collider. Add or remove no objects, and call SyncTransforms first.
+    btCollisionWorld& BulletWorld();
+
+private:
+    friend class Collider;
+    struct Impl;
+
+    void Add(Collider& collider);
+    void Remove(Collider& collider);
+    /// Rebuilds the collider's shape at the next query.
+    void MarkChanged(Collider& collider);
+
+    World& world_;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace eng

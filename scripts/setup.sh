@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git python3
     googletest libgtest-dev libgmock-dev libbenchmark-dev
     nlohmann-json3-dev libfmt-dev libsqlite3-dev libbullet-dev libglm-dev libicu-dev libboost-dev
-    libsdl2-dev libstb-dev fonts-dejavu-core
+    libsdl2-dev libstb-dev fonts-dejavu-core libegl-dev libgl-dev
     xvfb xauth libgl1-mesa-dri libegl1 mesa-utils
     clang libclang-rt-14-dev
 )

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace eng {
+
+/// Registers the graphics component types (ShapeRenderer, Light, RenderSettings, ScopeOverlay) and their enums
+/// with the TypeRegistry so scene files can place them. Idempotent.
+void RegisterGraphicsTypes();
+
+} // namespace eng

@@ -1,0 +1,169 @@
+#include "engine/render/UiPass.h"
+
+#include "engine/core/World.h"
+#include "engine/render/Font.h"
+#include "engine/render/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiDrawOrder.h"
+
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+const char* const kVertexShader = R"(#version 330 core
+uniform vec2 uScreen;
+in vec2 aPosition; // framebuffer pixels
+in vec2 aUv;
+in vec4 aColor;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    vUv = aUv;
+    vColor = aColor;
+}
+)";
+
+const char* const kFragmentShader = R"(#version 330 core
+uniform sampler2D uAtlas;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+}
+)";
+
+constexpr int kMaxPixelSize = 512;
+
+} // namespace
+
+std::unique_ptr<UiPass> UiPass::Create(const GlFunctions& gl, const Font* font, std::string& error) {
+    std::unique_ptr<UiPass> pass(new UiPass(gl, font));
+    if (!pass->program_.Build(gl, kVertexShader, kFragmentShader, {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}}, error))
+        return nullptr;
+    pass->uScreen_ = pass->program_.Uniform("uScreen");
+    pass->uAtlas_ = pass->program_.Uniform("uAtlas");
+
+    gl.GenVertexArrays(1, &pass->vao_);
+    gl.BindVertexArray(pass->vao_);
+    gl.GenBuffers(1, &pass->vbo_);
+    gl.BindBuffer(GL_ARRAY_BUFFER, pass->vbo_);
+    const GLsizei stride = 8 * sizeof(float);
+    gl.EnableVertexAttribArray(0);
+    gl.VertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    gl.EnableVertexAttribArray(1);
+    gl.VertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(2 * sizeof(float)));
+    gl.EnableVertexAttribArray(2);
+    gl.VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+    gl.BindVertexArray(0);
+
+    const int size = pass->atlas_.Size();
+    gl.GenTextures(1, &pass->texture_);
+    gl.BindTexture(GL_TEXTURE_2D, pass->texture_);
+    gl.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl.TexImage2D(GL_TEXTURE_2D, 0, GL_R8, size, size, 0, GL_RED, GL_UNSIGNED_BYTE, pass->atlas_.Pixels().data());
+    // Glyph quads are placed on whole pixels at their bitmap's size, so nearest sampling reproduces them exactly.
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gl.BindTexture(GL_TEXTURE_2D, 0);
+    pass->atlas_.ClearDirty();
+    return pass;
+}
+
+UiPass::~UiPass() {
+    gl_.DeleteTextures(1, &texture_);
+    gl_.DeleteBuffers(1, &vbo_);
+    gl_.DeleteVertexArrays(1, &vao_);
+}
+
+void UiPass::AddQuad(const Rect& r, float u0, float v0, float u1, float v1, Color c) {
+    const float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
+    // v0 belongs to the top edge: atlas rows run top-down.
+    const float corners[6][4] = {{x0, y0, u0, v1}, {x1, y0, u1, v1}, {x1, y1, u1, v0},
+                                 {x0, y0, u0, v1}, {x1, y1, u1, v0}, {x0, y1, u0, v0}};
+    for (const auto& k : corners)
+        batch_.insert(batch_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+}
+
+bool UiPass::AddText(const Text& text, const Rect& rect, float scale) {
+    if (!font_ || text.text.empty()) return true;
+    float px = std::round(static_cast<float>(text.fontSize) * scale);
+    if (!(px >= 1.0f)) return true; // also NaN
+    px = px < kMaxPixelSize ? px : kMaxPixelSize;
+    const TextLayout layout = LayoutText(*font_, text.text, px, rect, text.alignment);
+    const float inv = 1.0f / static_cast<float>(atlas_.Size());
+    for (const PlacedGlyph& g : layout.glyphs) {
+        const std::optional<GlyphAtlas::Entry> e = atlas_.Get(*font_, g.codepoint, static_cast<int>(px));
+        if (!e) return false;
+        if (e->width == 0) continue;
+        const float x = std::round(g.x) + static_cast<float>(e->left);
+        const float top = std::round(g.baseline) + static_cast<float>(e->top);
+        AddQuad(Rect::MinMaxRect(x, top - static_cast<float>(e->height), x + static_cast<float>(e->width), top),
+                static_cast<float>(e->x) * inv, static_cast<float>(e->y) * inv,
+                static_cast<float>(e->x + e->width) * inv, static_cast<float>(e->y + e->height) * inv, text.color);
+    }
+    return true;
+}
+
+bool UiPass::Build(const World& world) {
+    batch_.clear();
+    const float solid = (static_cast<float>(atlas_.SolidTexel()) + 0.5f) / static_cast<float>(atlas_.Size());
+    bool fitted = true;
+    for (const UiDrawItem& item : UiDrawOrder(world)) {
+        for (const auto& c : item.object->Components()) {
+            if (c->IsDestroyed()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+                if (image->IsActiveAndEnabled()) AddQuad(item.screenRect, solid, solid, solid, solid, image->color);
+            } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+                if (text->IsActiveAndEnabled())
+                    fitted = AddText(*text, item.screenRect, item.canvas->ScaleFactor()) && fitted;
+            }
+        }
+    }
+    return fitted;
+}
+
+void UiPass::Upload() {
+    const auto [first, last] = atlas_.DirtyRows();
+    if (first == last) return;
+    const int size = atlas_.Size();
+    gl_.PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.TexSubImage2D(GL_TEXTURE_2D, 0, 0, first, size, last - first, GL_RED, GL_UNSIGNED_BYTE,
+                      atlas_.Pixels().data() + static_cast<std::size_t>(first) * size);
+    atlas_.ClearDirty();
+}
+
+void UiPass::Draw(const World& world, int width, int height) {
+    if (!Build(world)) {
+        // Full: start the atlas over with only this frame's glyphs; what still does not fit is left out.
+        atlas_.Reset();
+        Build(world);
+    }
+    if (batch_.empty()) return;
+
+    gl_.Enable(GL_BLEND);
+    gl_.BlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    gl_.UseProgram(program_.Id());
+    gl_.Uniform2f(uScreen_, static_cast<float>(width), static_cast<float>(height));
+    gl_.Uniform1i(uAtlas_, 0);
+    gl_.ActiveTexture(GL_TEXTURE0);
+    gl_.BindTexture(GL_TEXTURE_2D, texture_);
+    Upload();
+    gl_.BindVertexArray(vao_);
+    gl_.BindBuffer(GL_ARRAY_BUFFER, vbo_);
+    gl_.BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(float)), batch_.data(),
+                   GL_STREAM_DRAW);
+    gl_.DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size() / 8));
+    gl_.BindVertexArray(0);
+    gl_.BindTexture(GL_TEXTURE_2D, 0);
+    gl_.Disable(GL_BLEND);
+}
+
+} // namespace eng

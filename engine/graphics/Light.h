@@ -15,12 +15,12 @@ enum class LightType : std::int32_t { Directional };
 /// uses the first active, enabled one it finds.
 class Light : public Behavior {
 public:
-    LightType type = LightType::Directional;
+    LightType lightType = LightType::Directional; ///< "type" is the scene files' component-type key
     Color color = Color::white;
     float intensity = 1.0f; ///< multiplies `color`
 
     template <class V> void Fields(V& v) {
-        v("type", type);
+        v("lightType", lightType);
         v("color", color);
         v("intensity", intensity);
     }

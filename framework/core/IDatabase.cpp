@@ -40,21 +40,21 @@ public:
     void Error(std::string pointer, std::string message) override {
         errors.push_back(pointer.empty() ? file_ + ": " + message : file_ + ": " + pointer + ": " + message);
     }
-    eng::RefTarget ResolveRef(const std::string& pointer, std::string_view, const eng::TypeInfo*) override {
-        Error(pointer, "a database cannot refer to scene objects");
+    eng::RefTarget ResolveRef(std::string_view, const eng::TypeInfo*, std::string& problem) override {
+        problem = "a database cannot refer to scene objects";
         return {};
     }
-    void CheckTemplate(const std::string& pointer, std::string_view path) override {
+    std::string CheckTemplate(std::string_view path) override {
         std::vector<eng::LoadError> found;
         const eng::ResourceLoader::TemplateCheck check = resources_.CheckTemplate(path, found);
         for (const eng::LoadError& e : found)
             errors.push_back(e.ToString());
-        if (!check.file) Error(pointer, check.problem);
+        return check.file ? std::string() : check.problem;
     }
-    std::shared_ptr<eng::Asset> LoadAsset(const std::string& pointer, std::string_view type,
-                                          std::string_view path) override {
+    std::shared_ptr<eng::Asset> LoadAsset(std::string_view type, std::string_view path,
+                                          std::string& problem) override {
         std::shared_ptr<eng::Asset> asset = resources_.LoadAsset(type, path);
-        if (!asset) Error(pointer, "no " + std::string(type) + " asset at '" + std::string(path) + "'");
+        if (!asset) problem = "no " + std::string(type) + " asset at '" + std::string(path) + "'";
         return asset;
     }
     void SetRef(eng::RefSlot&, const eng::RefTarget&) override {}

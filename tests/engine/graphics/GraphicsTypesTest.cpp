@@ -18,7 +18,7 @@ TEST(GraphicsTypesTest, ComponentsAreRegisteredWithTheirSceneFileKeys) {
     eng::RegisterGraphicsTypes();
     eng::RegisterGraphicsTypes(); // idempotent
     EXPECT_EQ(test::FieldNames::Of("ShapeRenderer"), (Names{"shape", "size", "color", "material", "castShadows"}));
-    EXPECT_EQ(test::FieldNames::Of("Light"), (Names{"type", "color", "intensity"}));
+    EXPECT_EQ(test::FieldNames::Of("Light"), (Names{"lightType", "color", "intensity"}));
     EXPECT_EQ(test::FieldNames::Of("RenderSettings"), (Names{"ambientColor", "backgroundColor"}));
     EXPECT_EQ(test::FieldNames::Of("ScopeOverlay"), (Names{"radius", "color", "lineWidth"}));
     const eng::TypeInfo* shape = eng::TypeRegistry::Instance().Find("ShapeRenderer");

@@ -1,0 +1,18 @@
+#include "framework/characters/RegisterCharactersTypes.h"
+
+#include "framework/characters/Character.h"
+#include "framework/characters/CharacterAnimator.h"
+
+#include "engine/core/TypeRegistry.h"
+
+namespace Tavrin {
+
+void RegisterCharactersTypes() {
+    using namespace Tavrin::Characters;
+    constexpr const char* NS = "Tavrin.Characters";
+    eng::TypeRegistry& registry = eng::TypeRegistry::Instance();
+    registry.Register<Character, eng::Behavior>("Character", NS);
+    registry.Register<CharacterAnimator, eng::Behavior>("CharacterAnimator", NS);
+}
+
+} // namespace Tavrin

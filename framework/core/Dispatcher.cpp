@@ -1,0 +1,7 @@
+#include "framework/core/Dispatcher.h"
+
+namespace Tavrin::Core {
+
+template class BasicDispatcher<eng::SceneObject*>;
+
+} // namespace Tavrin::Core

@@ -1,0 +1,50 @@
+#include "game/bullettime/Bullet.h"
+
+#include "game/enemies/EnemyController.h"
+
+#include "engine/core/SceneObject.h"
+#include "engine/core/World.h"
+
+namespace {
+constexpr float kMinAimLength = 0.00001f;
+} // namespace
+
+void Bullet::Launch(float force, eng::Transform* hit, eng::Vector3 point) {
+    const eng::Vector3 v = point - GetTransform().Position();
+    const float length = v.Magnitude();
+    direction = length > kMinAimLength ? v / length : eng::Vector3::zero;
+    shootingForce = force;
+    hitTransform = eng::Ref<eng::Transform>(hit);
+    hitPoint = point;
+    isEnemyShot = false;
+}
+
+void Bullet::Move() {
+    const float dt = GetWorld().GetTime().deltaTime;
+    GetTransform().Translate(direction * shootingForce * dt, eng::Space::World);
+}
+
+void Bullet::Rotate() {
+    if (eng::Transform* visual = visualTransform.Get())
+        visual->Rotate(eng::Vector3::forward, SPIN_SPEED * GetWorld().GetTime().deltaTime, eng::Space::Self);
+}
+
+void Bullet::CheckDistanceToEnemy() {
+    // The distance is a float and the limit a double: a float distance of exactly 0.1f lies just beyond 0.1.
+    const float d = eng::Vector3::Distance(GetTransform().Position(), hitPoint);
+    if (!(static_cast<double>(d) <= ARRIVAL_DISTANCE) || isEnemyShot) return;
+    eng::Transform* hit = hitTransform.Get();
+    if (hit == nullptr) return;
+    if (EnemyController* enemy = hit->Object().GetComponentInParent<EnemyController>()) ShootEnemy(hit, *enemy);
+}
+
+void Bullet::ShootEnemy(eng::Transform* hit, EnemyController& enemy) {
+    isEnemyShot = true;
+    enemy.OnEnemyShot(hit ? &hit->Object() : nullptr);
+}
+
+void Bullet::OnUpdate() {
+    Move();
+    Rotate();
+    CheckDistanceToEnemy();
+}

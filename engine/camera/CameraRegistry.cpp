@@ -1,6 +1,7 @@
 #include "engine/camera/CameraRegistry.h"
 
 #include "engine/camera/Camera.h"
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 #include <algorithm>
@@ -53,10 +54,54 @@ void CameraRegistry::Refresh() {
         if (!c || !c->IsActiveAndEnabled()) continue;
         if (!best || c->depth >= best->depth) best = c;
     }
-    if (best == shownAddress_ && shown_.Get() == best) return;
-    shown_ = Ref<Camera>(best);
-    shownAddress_ = best;
-    if (listener_) listener_(best);
+    if (best != shownAddress_ || shown_.Get() != best) {
+        shown_ = Ref<Camera>(best);
+        shownAddress_ = best;
+        if (listener_) listener_(best);
+    }
+    ReportView();
+}
+
+const CameraRegistry::ViewSource* CameraRegistry::SourceOf(const Camera& camera) const {
+    for (const ViewSource& s : sources_)
+        if (s.cameraId == camera.InstanceId()) return &s;
+    return nullptr;
+}
+
+void CameraRegistry::SetViewSource(Camera& rendering, SceneObject* shot) {
+    auto it = std::find_if(sources_.begin(), sources_.end(),
+                           [&rendering](const ViewSource& s) { return s.cameraId == rendering.InstanceId(); });
+    if (shot && it != sources_.end()) {
+        it->source = Ref<SceneObject>(shot);
+        it->sourceId = shot->InstanceId();
+    } else if (shot) {
+        sources_.push_back(
+            {Ref<Camera>(rendering), rendering.InstanceId(), Ref<SceneObject>(shot), shot->InstanceId()});
+    } else if (it != sources_.end()) {
+        sources_.erase(it);
+    }
+    ReportView();
+}
+
+SceneObject* CameraRegistry::ViewObject() const {
+    Camera* shown = shown_.Get();
+    if (!shown) return nullptr;
+    const ViewSource* s = SourceOf(*shown);
+    SceneObject* source = s ? s->source.Get() : nullptr;
+    return source ? source : &shown->Object();
+}
+
+void CameraRegistry::ReportView() {
+    sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [](const ViewSource& s) { return !s.camera; }),
+                   sources_.end());
+    // Compared by the ids stored when the source was set: a source destroyed during the frame is no change until
+    // the rig names the next one, so one cut is reported once.
+    const Camera* shown = shown_.Get();
+    const ViewSource* s = shown ? SourceOf(*shown) : nullptr;
+    const std::uint64_t id = s ? s->sourceId : (shown ? shown->Object().InstanceId() : 0);
+    if (id == viewId_) return;
+    viewId_ = id;
+    if (viewListener_) viewListener_(ViewObject());
 }
 
 } // namespace eng

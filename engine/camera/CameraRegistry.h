@@ -9,6 +9,7 @@
 namespace eng {
 
 class Camera;
+class SceneObject;
 class World;
 
 /// Tracks the enabled cameras of a World and decides which one is shown: the enabled camera of highest depth,
@@ -33,8 +34,19 @@ public:
     /// Called with the new shown camera (null for none) whenever the choice changes, never when it stays.
     void SetShownListener(std::function<void(Camera*)> listener) { listener_ = std::move(listener); }
 
-    /// Evaluates the choice now; the listener hears of a change.
+    /// Evaluates the choice now; the listeners hear of a change.
     void Refresh();
+
+    /// Says where the view of `rendering` comes from: `shot` while a camera rig poses the camera as that object
+    /// (see rig::CameraSwitcher), null once the camera shows its own view again. Kept until changed or until
+    /// `rendering` is destroyed; the view listener hears of a change at once.
+    void SetViewSource(Camera& rendering, SceneObject* shot);
+    /// The object whose view is shown: the shown camera's view source when it has one, else the shown camera's
+    /// own object; null when no camera is shown.
+    SceneObject* ViewObject() const;
+    /// Called with ViewObject() whenever the view changes (another shown camera, or its view source set or
+    /// cleared), once per change; this is what a trace of "the camera shown" reports.
+    void SetViewListener(std::function<void(SceneObject*)> listener) { viewListener_ = std::move(listener); }
 
     /// A camera's enabled hook reports here; a camera enabled again moves to the end of the order.
     void Add(Camera& camera);
@@ -47,7 +59,17 @@ private:
         const Camera* address; // identity even after the camera is destroyed
     };
 
+    /// Where a camera's view comes from; ids rather than addresses, since freed objects' memory is reused.
+    struct ViewSource {
+        Ref<Camera> camera;
+        std::uint64_t cameraId;
+        Ref<SceneObject> source;
+        std::uint64_t sourceId;
+    };
+
     bool Erase(const Camera& camera);
+    const ViewSource* SourceOf(const Camera& camera) const;
+    void ReportView();
 
     World& world_;
     int hook_ = 0;
@@ -55,6 +77,9 @@ private:
     Ref<Camera> shown_;
     const Camera* shownAddress_ = nullptr;
     std::function<void(Camera*)> listener_;
+    std::vector<ViewSource> sources_;
+    std::uint64_t viewId_ = 0; // instance id of the object last reported as the view; 0 for none
+    std::function<void(SceneObject*)> viewListener_;
 };
 
 } // namespace eng

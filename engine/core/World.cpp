@@ -183,7 +183,7 @@ void World::Compact(PhaseList& list, int phase) {
 
 int World::AddFrameHook(FramePhase phase, std::function<void()> hook) {
     int id = nextHookId_++;
-    hooks_[static_cast<std::size_t>(phase)].push_back({id, std::move(hook)});
+    hooks_[static_cast<std::size_t>(phase)].push_back({id, std::make_shared<std::function<void()>>(std::move(hook))});
     return id;
 }
 
@@ -196,13 +196,16 @@ void World::RemoveFrameHook(int id) {
 void World::RunHooks(FramePhase phase) {
     auto& list = hooks_[static_cast<std::size_t>(phase)];
     if (list.empty()) return;
-    if (list.size() == 1) {
-        list.front().fn();
-        return;
+    // A hook may add or remove hooks of its own phase: run over a snapshot kept in a reused buffer. Passes
+    // nest (a hook may step nothing, but may run a scene load that runs hooks), so the buffer is per depth.
+    const std::size_t base = hookSnapshot_.size();
+    hookSnapshot_.insert(hookSnapshot_.end(), list.begin(), list.end());
+    const std::size_t end = hookSnapshot_.size();
+    for (std::size_t i = base; i < end; ++i) {
+        std::shared_ptr<std::function<void()>> fn = hookSnapshot_[i].fn;
+        (*fn)();
     }
-    hookSnapshot_ = list;
-    for (auto& h : hookSnapshot_) h.fn();
-    hookSnapshot_.clear();
+    hookSnapshot_.resize(base);
 }
 
 void World::PostToMainThread(std::function<void()> work) { mainThreadQueue_.push_back(std::move(work)); }

@@ -176,7 +176,8 @@ private:
     };
     struct HookEntry {
         int id;
-        std::function<void()> fn;
+        // Shared so a pass can run over a snapshot while hooks add or remove hooks, without copying callables.
+        std::shared_ptr<std::function<void()>> fn;
     };
 
     template <void (Behavior::*Hook)()> void RunPhase(int phase);

@@ -3,6 +3,7 @@
 #include "engine/camera/ScreenSpace.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/UiDrawOrder.h"
 #include "engine/ui/Visual.h"
@@ -105,6 +106,7 @@ std::optional<WidgetInfo> PointerDispatcher::Locate(std::string_view name) const
             info.value = s->Value();
             info.horizontal = s->Horizontal();
         }
+        if (const Joystick* j = it->object->GetComponent<Joystick>()) info.stickRadius = j->EffectiveRadius();
         return info;
     }
     return std::nullopt;

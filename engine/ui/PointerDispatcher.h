@@ -41,7 +41,7 @@ public:
 
     /// The UI object of that name for input scripts: the topmost drawn one with that name. Its rect is in the
     /// input layer's top-left pixels; a slider adds its range, value and direction, its minValue being the value
-    /// at the left or bottom end (so the two are swapped for a reversed slider). stickRadius stays 0.
+    /// at the left or bottom end (so the two are swapped for a reversed slider); a Joystick adds its radius.
     std::optional<WidgetInfo> Locate(std::string_view name) const;
 
     /// The object pointer `pointerId` pressed and still holds; null when it is up or pressed nothing.

@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -22,6 +23,7 @@ void RegisterUiTypes() {
     registry.Register<Button, Behavior>("Button", "");
     registry.Register<Slider, Behavior>("Slider", "");
     registry.AddEnum(EnumOf<Slider::Direction>());
+    registry.Register<Joystick, Behavior>("Joystick", "");
 }
 
 } // namespace eng

@@ -294,3 +294,24 @@ TEST_F(WorldTeardownTest, ComponentDestroyedThenObjectFreedImmediately) {
 }
 
 } // namespace
+
+namespace {
+
+class FrameHookTest : public test::WorldFixture {};
+
+// A hook that adds hooks to its own phase must not run on moved storage; the new ones start next frame.
+TEST_F(FrameHookTest, AHookMayAddHooksToItsOwnPhase) {
+    std::vector<int> calls;
+    W().AddFrameHook(eng::FramePhase::LateLast, [&] {
+        calls.push_back(0);
+        for (int i = 1; i <= 8; ++i) W().AddFrameHook(eng::FramePhase::LateLast, [&calls, i] { calls.push_back(i); });
+    });
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<int>{0}));
+    calls.clear();
+    Frames(1);
+    EXPECT_EQ(calls.size(), 9u);
+    EXPECT_EQ(calls.front(), 0);
+}
+
+} // namespace

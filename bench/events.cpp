@@ -6,6 +6,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <boost/signals2/signal.hpp>
 
@@ -131,27 +133,6 @@ void BM_Signals2(benchmark::State& state) {
 }
 BENCHMARK(BM_Signals2)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
 
-/// Prints each run and keeps its time per iteration (the median when repeated), for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (median) {
-                medians[run.run_name.str()] = run.GetAdjustedRealTime();
-            } else if (run.run_type == Run::RT_Iteration && medians.count(run.run_name.str()) == 0) {
-                times[run.run_name.str()] = run.GetAdjustedRealTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    double Time(const std::string& name) const {
-        if (medians.count(name) != 0) return medians.at(name);
-        return times.count(name) != 0 ? times.at(name) : 0.0;
-    }
-    std::map<std::string, double> medians;
-    std::map<std::string, double> times;
-};
 
 } // namespace
 
@@ -160,7 +141,7 @@ public:
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     for (const char* n : {"0", "1", "4", "16"}) {

@@ -8,6 +8,8 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletCollisionCommon.h>
 
@@ -150,34 +152,6 @@ void BM_RaycastAfterOneMoved(benchmark::State& state) {
 BENCHMARK(BM_RaycastAfterOneMoved);
 
 // Keeps each benchmark's time per iteration (the median when repeated) for the ratios printed after the table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
-                medians_[run.run_name.str()] = run.GetAdjustedRealTime();
-            else if (run.run_type == Run::RT_Iteration)
-                times_[run.run_name.str()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const std::string& what, const std::string& a, const std::string& b) const {
-        const double ta = Time(a), tb = Time(b);
-        if (ta <= 0.0 || tb <= 0.0) return;
-        std::printf("%-64s %6.2fx  (%.3f us / %.3f us)\n", what.c_str(), ta / tb, ta / 1000.0, tb / 1000.0);
-    }
-
-private:
-    double Time(const std::string& name) const {
-        if (auto it = medians_.find(name); it != medians_.end()) return it->second;
-        auto it = times_.find(name);
-        return it != times_.end() ? it->second : 0.0;
-    }
-
-    std::map<std::string, double> medians_;
-    std::map<std::string, double> times_;
-};
 
 // How often the wrapper's exact tests and Bullet's own convex casts name a different nearest collider, and
 // the largest gap between their distances where they agree.
@@ -207,7 +181,7 @@ void PrintAgreement() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratios of time per ray cast (1,000 static boxes; goal for the wrapper: <= 1.1)\n");
     const char* layouts[] = {"boxes at the root", "boxes under private parents", "boxes in shared groups"};

@@ -4,6 +4,8 @@
 #include "bench/support/AllocCounter.h"
 #include "engine/prefs/PreferenceStore.h"
 
+#include "bench/support/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -155,31 +157,13 @@ void BM_RawSqliteGet(benchmark::State& state) {
 BENCHMARK(BM_RawSqliteGet);
 
 // Keeps each benchmark's time per iteration for the ratios printed after the usual table.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) nanos_[run.benchmark_name()] = run.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-
-    void PrintRatio(const char* what, const std::string& a, const std::string& b) const {
-        auto ia = nanos_.find(a), ib = nanos_.find(b);
-        if (ia == nanos_.end() || ib == nanos_.end() || ib->second <= 0.0) return;
-        std::printf("%-46s %8.2fx  (%.3f us / %.3f us)\n", what, ia->second / ib->second, ia->second / 1000.0,
-                    ib->second / 1000.0);
-    }
-
-private:
-    std::map<std::string, double> nanos_;
-};
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\nratios of time per set + get pair (or per get)\n");
     reporter.PrintRatio("file store / in-memory store", "BM_FileStorePair", "BM_MemoryStorePair");

@@ -63,10 +63,12 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
         auto needsValue = [&] { return ParseResult{{}, Fail(fmt::format("{} needs a value", name))}; };
 
-        if (name == "--headless" || name == "--schema") {
+        if (name == "--headless" || name == "--schema" || name == "--fps") {
             if (inlineValue) return {{}, Fail(fmt::format("{} takes no value", name))};
             if (name == "--headless")
                 o.headless = true;
+            else if (name == "--fps")
+                o.fps = true;
             else
                 sawSchema = true;
         } else if (name == "--check") {
@@ -137,6 +139,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!takeValue()) return needsValue();
             if (value.empty()) return {{}, Fail("--input: the file name is empty")};
             o.input = value;
+        } else if (name == "--screenshot") {
+            if (!takeValue()) return needsValue();
+            if (value.empty()) return {{}, Fail("--screenshot: the file name is empty")};
+            o.screenshot = value;
         } else {
             return {{}, Fail(fmt::format("unknown option '{}' (try --help)", name))};
         }
@@ -152,18 +158,29 @@ std::string_view HelpText() {
 Runs the game, or checks its content files.
 
 Running:
-  --headless           run without a window (this build has no window support: every run is headless)
+  --headless           run without a window (without a display every run is headless)
   --scene NAME|PATH    the scene to start in: a name of content/scenes/NAME.json, or a path to a
                        scene file (contains "/" or ends in ".json"); default Range
-  --frames N           frames to run before quitting (default 600)
-  --dt SECONDS         fixed frame time of a headless run (default 1/60)
-  --size WxH           screen size in pixels (default 1280x720)
+  --frames N           frames to run before quitting (default 600), in a window too
+  --dt SECONDS         fixed frame time of a headless run (default 1/60); a window steps by the
+                       real frame time
+  --size WxH           window (or headless screen) size in pixels (default 1280x720)
   --seed N             seed of the run's random numbers
   --data-dir DIR       folder of the preference store DIR/prefs.sqlite3 (default
                        $XDG_DATA_HOME/tavrin-sniper, else ~/.local/share/tavrin-sniper)
   --set NAME=VALUE     set a global variable after the scene loads, before frame 1 (repeatable)
   --trace FILE|-       write what happens as JSON lines to FILE, or to standard output with "-"
   --input FILE         play the input script FILE (JSON lines)
+  --screenshot FILE    render the last frame offscreen and write it to FILE as a PNG
+  --fps                at exit, print frames per second and frame times (min, median, p95, p99,
+                       max) on standard error
+
+In a window:
+  mouse, touch         press buttons, drag sliders and the stick on the screen
+  Space, right button  hold the fire button (ShootButton)
+  wheel, + and -       move the zoom slider (ZoomSlider) a tenth of its range
+  arrows, W A S D      hold the joystick (Joystick) deflected
+  Escape, close button quit
 
 Other commands:
   --check PATH...      check scene, template and JSON files (folders: every .json below them)

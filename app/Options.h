@@ -20,7 +20,7 @@ struct Options {
     /// A scene name (content/scenes/NAME.json) or a path to a scene file; see IsScenePath.
     std::string scene = "Range";
     std::int64_t frames = 600;
-    /// Fixed frame time of a headless run, seconds.
+    /// Fixed frame time of a headless run, seconds (a windowed run steps by the real frame time).
     float dt = 1.0f / 60.0f;
     int width = 1280; ///< screen pixels
     int height = 720; ///< screen pixels
@@ -32,6 +32,10 @@ struct Options {
     /// Trace destination: a file path, or "-" for standard output.
     std::optional<std::string> trace;
     std::optional<std::filesystem::path> input;
+    /// Where to write the picture of the last frame (a PNG), rendered offscreen.
+    std::optional<std::filesystem::path> screenshot;
+    /// Print the frame rate and frame-time distribution on standard error at exit.
+    bool fps = false;
     /// --check's files and folders.
     std::vector<std::filesystem::path> checkPaths;
 };

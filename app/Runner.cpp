@@ -1,19 +1,34 @@
 #include "app/Runner.h"
 
 #include "app/Checker.h"
+#include "app/FrameStats.h"
 #include "app/InputScript.h"
 #include "app/TraceWriter.h"
+#include "engine/rig/RigTypes.h"
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioAssetLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/camera/Camera.h" // CameraRegistry.h needs the complete type
+#include "engine/camera/CameraRegistry.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/core/World.h"
+#include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
+#include "engine/physics/PhysicsTypes.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/EngineTypes.h"
 #include "engine/scene/ResourceLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/Schema.h"
+#include "engine/ui/PointerDispatcher.h"
+#include "engine/ui/UiTypes.h"
 
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -22,8 +37,18 @@
 namespace app {
 
 namespace {
-/// Exit code of a run that could not do its work (the scene did not load).
+
+/// Exit code of a run that could not do its work (the scene did not load, the screenshot was not written).
 constexpr int kFailureExit = 1;
+/// Longest real frame time a windowed frame steps by: a stall (a dragged window, a debugger) is not one huge step.
+constexpr float kMaxWindowFrameSeconds = 0.25f;
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
 } // namespace
 
 int Runner::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -37,6 +62,13 @@ int Runner::Main(const std::vector<std::string>& args, std::ostream& out, std::o
 
 void Runner::RegisterTypes() const {
     eng::RegisterEngineTypes();
+    eng::RegisterCameraTypes();
+    eng::RegisterGraphicsTypes();
+    eng::RegisterUiTypes();
+    eng::RegisterAudioTypes();
+    eng::RegisterAnimTypes();
+    eng::RegisterPhysicsTypes();
+    eng::rig::RegisterRigTypes();
     for (const auto& r : registrars_)
         r();
 }
@@ -53,6 +85,7 @@ int Runner::Run(const Options& options, std::ostream& out, std::ostream& err) {
     case Command::Check: {
         RegisterTypes();
         eng::ResourceLoader resources;
+        eng::RegisterAudioAssetLoader(resources);
         return RunCheck(options.checkPaths, resources, out, err);
     }
     case Command::Run:
@@ -62,8 +95,6 @@ int Runner::Run(const Options& options, std::ostream& out, std::ostream& err) {
 }
 
 int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err) {
-    if (!options.headless) err << "sniper: no window support in this build; running headless\n";
-
     // Everything that can be refused is read before the run starts.
     std::optional<InputScript> script;
     if (options.input) {
@@ -89,6 +120,18 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         }
     }
 
+    // The window opens before the World: the World and its services go first at the end.
+    std::unique_ptr<Frontend> frontend = makeFrontend_ ? makeFrontend_() : nullptr;
+    bool windowed = false;
+    if (!options.headless) {
+        std::string why;
+        if (!frontend)
+            why = "no window support in this build";
+        else if (frontend->OpenWindow(options.width, options.height, why))
+            windowed = true;
+        if (!windowed) err << fmt::format("sniper: {}; running headless\n", why.empty() ? "no window" : why);
+    }
+
     // Declared in the order they depend on each other, so they go away in reverse: the trace first.
     eng::World world;
     if (traceOut == &out) world.GetLog().SetEcho(false);
@@ -100,7 +143,12 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     eng::Screen screen{options.width, options.height};
     world.SetService<eng::Screen>(&screen);
     eng::Input input(world);
+    eng::PointerDispatcher pointers(world);
+    eng::CameraRegistry cameras(world);
+    eng::PhysicsWorld physics(world);
+    eng::AudioSystem audio(world);
     eng::ResourceLoader resources;
+    eng::RegisterAudioAssetLoader(resources);
     world.SetService<eng::ResourceLoader>(&resources);
     eng::SceneManager scenes(world, resources);
 
@@ -121,7 +169,12 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     if (trace) {
         trace->Attach(scenes);
         trace->Attach(*prefs);
+        trace->Attach(cameras);
     }
+    for (const auto& setup : setups_)
+        setup(world, trace ? &*trace : nullptr);
+    // Before the scene loads, so the UI lays out for the window's real size and sounds go to the device.
+    if (windowed) frontend->Attach(world, input, audio, screen);
 
     const bool loaded = IsScenePath(options.scene) ? scenes.LoadSceneFile(options.scene, eng::LoadSceneMode::Single)
                                                    : scenes.LoadScene(options.scene, eng::LoadSceneMode::Single);
@@ -129,6 +182,9 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     if (!loaded) {
         err << fmt::format("sniper: scene '{}' couldn't be loaded\n", options.scene);
         code = kFailureExit;
+    } else {
+        for (const auto& hook : afterLoad_)
+            hook(world);
     }
     for (const auto& [name, value] : options.sets) {
         if (code != 0) break;
@@ -141,11 +197,41 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
 
     std::optional<InputScriptPlayer> player;
     if (code == 0 && script) player.emplace(world, input, std::move(*script));
-    for (std::int64_t frame = 1; code == 0 && frame <= options.frames && !world.HasQuit(); ++frame)
-        world.Step(options.dt);
+    FrameStats stats;
+    const Clock::time_point started = Clock::now();
+    Clock::time_point previous = started;
+    for (std::int64_t frame = 1; code == 0 && frame <= options.frames && !world.HasQuit(); ++frame) {
+        const Clock::time_point begin = Clock::now();
+        if (windowed) {
+            if (!frontend->PollEvents()) break;
+            // A window steps by the real time since the last frame began; the first frame has none behind it.
+            float dt = options.dt;
+            if (frame > 1) {
+                const auto real = static_cast<float>(SecondsBetween(previous, begin));
+                dt = real < kMaxWindowFrameSeconds ? real : kMaxWindowFrameSeconds;
+            }
+            previous = begin;
+            world.Step(dt);
+            frontend->Present(world);
+        } else {
+            world.Step(options.dt);
+        }
+        stats.Add(SecondsBetween(begin, Clock::now()));
+    }
+    const double elapsed = SecondsBetween(started, Clock::now());
+
+    if (code == 0 && options.screenshot) {
+        std::string error = "this build cannot render";
+        if (!frontend || !frontend->Screenshot(world, screen.width, screen.height, *options.screenshot, error)) {
+            err << fmt::format("sniper: --screenshot: {}\n", error);
+            code = kFailureExit;
+        }
+    }
     world.Quit();
+    if (options.fps) err << stats.Summary(elapsed) << '\n';
 
     player.reset();
+    if (windowed) frontend->Detach();
     if (trace) trace->Detach();
     world.SetService<eng::PreferenceStore>(nullptr);
     world.SetService<eng::ResourceLoader>(nullptr);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Frontend.h"
 #include "app/Options.h"
 
 #include <functional>
@@ -8,7 +9,13 @@
 #include <string_view>
 #include <vector>
 
+namespace eng {
+class World;
+}
+
 namespace app {
+
+class TraceWriter;
 
 /// Sets a declared global variable from its text form; false (with `error` set, or left empty for "unknown
 /// global variable") when it refuses.
@@ -22,6 +29,14 @@ public:
     /// Adds a registration of component types (the framework's, the game's) to run, after the engine's, before
     /// any scene is read or the schema is made.
     void AddTypeRegistrar(std::function<void()> registrar) { registrars_.push_back(std::move(registrar)); }
+    /// Installs what opens windows and renders (the `sniper` executable's WindowFrontend). Without one, every run
+    /// is headless and --screenshot fails.
+    void SetFrontendFactory(FrontendFactory factory) { makeFrontend_ = std::move(factory); }
+    /// Runs once the World, its services and the trace exist, before the scene loads: the layers above the
+    /// engine hook their observers into the trace here (`trace` is null without --trace).
+    void AddRunSetup(std::function<void(eng::World&, TraceWriter* trace)> setup) { setups_.push_back(std::move(setup)); }
+    /// Runs after the first scene has loaded, before --set and frame 1 (managers that start with the game).
+    void AddAfterFirstLoad(std::function<void(eng::World&)> hook) { afterLoad_.push_back(std::move(hook)); }
 
     /// Runs the command line `args` (without the program name); returns the exit code. Normal output and a
     /// `--trace -` go to `out`, notices and errors to `err`.
@@ -35,6 +50,9 @@ private:
 
     VariableSetter setVariable_;
     std::vector<std::function<void()>> registrars_;
+    FrontendFactory makeFrontend_;
+    std::vector<std::function<void(eng::World&, TraceWriter*)>> setups_;
+    std::vector<std::function<void(eng::World&)>> afterLoad_;
 };
 
 } // namespace app

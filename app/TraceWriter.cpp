@@ -1,5 +1,8 @@
 #include "app/TraceWriter.h"
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraRegistry.h"
+
 #include "engine/core/NumberText.h"
 #include "engine/core/Scene.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -122,9 +125,19 @@ void TraceWriter::Attach(eng::PreferenceStore& prefs) {
     });
 }
 
+void TraceWriter::Attach(eng::CameraRegistry& cameras) {
+    if (cameras_) return;
+    cameras_ = &cameras;
+    cameras.SetViewListener([this](eng::SceneObject* view) {
+        Write("camera", Json{{"object", view ? Json(view->Path()) : Json(nullptr)}});
+    });
+}
+
 void TraceWriter::Detach() {
     if (prefs_) prefs_->SetWriteListener({});
     prefs_ = nullptr;
+    if (cameras_) cameras_->SetViewListener({});
+    cameras_ = nullptr;
     if (scenes_) {
         scenes_->sceneLoaded.Remove(loadedId_);
         scenes_->sceneUnloaded.Remove(unloadedId_);

@@ -11,6 +11,7 @@
 #include <string_view>
 
 namespace eng {
+class CameraRegistry;
 class PreferenceStore;
 class SceneManager;
 } // namespace eng
@@ -42,6 +43,8 @@ public:
     void Attach(eng::SceneManager& scenes);
     /// Traces preference writes ("pref").
     void Attach(eng::PreferenceStore& prefs);
+    /// Writes a `camera` line each time the view shown changes (a shot camera's object while one drives it).
+    void Attach(eng::CameraRegistry& cameras);
     /// Undoes every Attach.
     void Detach();
 
@@ -60,6 +63,7 @@ private:
     int loadedId_ = 0;
     int unloadedId_ = 0;
     eng::PreferenceStore* prefs_ = nullptr;
+    eng::CameraRegistry* cameras_ = nullptr;
 };
 
 } // namespace app

@@ -13,11 +13,15 @@ CameraRegistry::CameraRegistry(World& world) : world_(world) {
     for (Camera* c : world_.FindAll<Camera>())
         if (c->IsActiveAndEnabled()) cameras_.push_back({Ref<Camera>(c), c});
     hook_ = world_.AddFrameHook(FramePhase::LateLast, [this] { Refresh(); });
+    // The view is reported once per frame, after the last late hook (the rig's switcher) has decided it, so
+    // a cut is one change and a camera that is shown only for a moment inside a frame is none.
+    viewHook_ = world_.AddFrameHook(FramePhase::EndOfFrame, [this] { ReportView(); });
     Refresh();
 }
 
 CameraRegistry::~CameraRegistry() {
     world_.RemoveFrameHook(hook_);
+    world_.RemoveFrameHook(viewHook_);
     if (world_.GetService<CameraRegistry>() == this) world_.SetService<CameraRegistry>(nullptr);
 }
 
@@ -59,7 +63,6 @@ void CameraRegistry::Refresh() {
         shownAddress_ = best;
         if (listener_) listener_(best);
     }
-    ReportView();
 }
 
 const CameraRegistry::ViewSource* CameraRegistry::SourceOf(const Camera& camera) const {
@@ -80,7 +83,6 @@ void CameraRegistry::SetViewSource(Camera& rendering, SceneObject* shot) {
     } else if (it != sources_.end()) {
         sources_.erase(it);
     }
-    ReportView();
 }
 
 SceneObject* CameraRegistry::ViewObject() const {

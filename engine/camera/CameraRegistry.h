@@ -72,6 +72,7 @@ private:
     void ReportView();
 
     World& world_;
+    int viewHook_ = 0;
     int hook_ = 0;
     std::vector<Entry> cameras_;
     Ref<Camera> shown_;

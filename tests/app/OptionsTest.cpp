@@ -22,23 +22,38 @@ TEST(Options, DefaultsOfAPlainRun) {
     EXPECT_EQ(o.dt, 1.0f / 60.0f);
     EXPECT_EQ(o.width, 1280);
     EXPECT_EQ(o.height, 720);
-    EXPECT_FALSE(o.seed || o.dataDir || o.trace || o.input);
+    EXPECT_FALSE(o.seed || o.dataDir || o.trace || o.input || o.screenshot || o.fps);
     EXPECT_TRUE(o.sets.empty());
 }
 
 TEST(Options, ReadsEveryOption) {
-    const auto r = ParseOptions({"--headless",     "--scene",
-                                 "content/x.json", "--frames=12",
-                                 "--dt",           "0.02",
-                                 "--size",         "640x480",
-                                 "--seed",         "18446744073709551615",
-                                 "--data-dir",     "/tmp/d",
-                                 "--set",          "a=1",
-                                 "--set",          "b==x",
-                                 "--set",          "c=",
-                                 "--trace",        "-",
-                                 "--input",        "in.jsonl",
-                                 "--frames",       "0"});
+    const auto r = ParseOptions({"--headless",
+                                 "--scene",
+                                 "content/x.json",
+                                 "--frames=12",
+                                 "--dt",
+                                 "0.02",
+                                 "--size",
+                                 "640x480",
+                                 "--seed",
+                                 "18446744073709551615",
+                                 "--data-dir",
+                                 "/tmp/d",
+                                 "--set",
+                                 "a=1",
+                                 "--set",
+                                 "b==x",
+                                 "--set",
+                                 "c=",
+                                 "--trace",
+                                 "-",
+                                 "--input",
+                                 "in.jsonl",
+                                 "--screenshot",
+                                 "shot.png",
+                                 "--fps",
+                                 "--frames",
+                                 "0"});
     ASSERT_TRUE(r.options) << r.error;
     const app::Options& o = *r.options;
     EXPECT_TRUE(o.headless);
@@ -53,6 +68,8 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.sets, (std::vector<Set>{{"a", "1"}, {"b", "=x"}, {"c", ""}}));
     EXPECT_EQ(o.trace, "-");
     EXPECT_EQ(o.input, std::filesystem::path("in.jsonl"));
+    EXPECT_EQ(o.screenshot, std::filesystem::path("shot.png"));
+    EXPECT_TRUE(o.fps);
 }
 
 TEST(Options, Commands) {
@@ -96,6 +113,9 @@ TEST(Options, RefusesBadArgumentsWithOneLine) {
         {{"--scene", ""}, "sniper: --scene: the name is empty"},
         {{"--trace"}, "sniper: --trace needs a value"},
         {{"--headless=yes"}, "sniper: --headless takes no value"},
+        {{"--fps=1"}, "sniper: --fps takes no value"},
+        {{"--screenshot"}, "sniper: --screenshot needs a value"},
+        {{"--screenshot="}, "sniper: --screenshot: the file name is empty"},
         {{"--check"}, "sniper: --check needs at least one file or folder"},
         {{"--check", "--schema"}, "sniper: --check needs at least one file or folder"},
         {{"--check", "a", "--schema"}, "sniper: --check and --schema cannot be combined"},

@@ -1,15 +1,24 @@
 #include "app/Runner.h"
 
 #include "engine/core/World.h"
+#include "tests/engine/render/XvfbServer.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_PNG
+#include <stb/stb_image.h>
+
 #include <sys/wait.h>
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,9 +70,17 @@ protected:
         std::ofstream(file, std::ios::binary) << text;
     }
 
-    /// Runs the built command from the repository root (the tests' working folder), or from `cwd`.
-    Result Sniper(const std::vector<std::string>& args, const fs::path& cwd = {}) {
+    /// Runs the built command from the repository root (the tests' working folder), or from `cwd`, through
+    /// `env` with `envArgs` when given ("-u", "DISPLAY", "NAME=VALUE").
+    Result Sniper(const std::vector<std::string>& args, const fs::path& cwd = {},
+                  const std::vector<std::string>& envArgs = {}) {
         std::string cmd = cwd.empty() ? std::string() : "cd " + Quote(cwd.string()) + " && ";
+        if (!envArgs.empty()) {
+            cmd += "env";
+            for (const auto& e : envArgs)
+                cmd += " " + Quote(e);
+            cmd += " ";
+        }
         cmd += Quote(SNIPER_EXE);
         for (const auto& a : args)
             cmd += " " + Quote(a);
@@ -77,6 +94,29 @@ protected:
     }
 
     fs::path dir;
+};
+
+/// The environment of a run with no display at all.
+const std::vector<std::string> kNoDisplay = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
+
+/// A PNG file's pixels, RGB, top row first; 0 x 0 when it cannot be read.
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<std::array<unsigned char, 3>> pixels;
+
+    static Png Load(const fs::path& file) {
+        Png p;
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &p.width, &p.height, &channels, 3);
+        if (!data) return {};
+        for (std::size_t i = 0; i < static_cast<std::size_t>(p.width) * p.height; ++i)
+            p.pixels.push_back({data[3 * i], data[3 * i + 1], data[3 * i + 2]});
+        stbi_image_free(data);
+        return p;
+    }
+    std::array<unsigned char, 3> At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+    std::size_t Colours() const { return std::set<std::array<unsigned char, 3>>(pixels.begin(), pixels.end()).size(); }
 };
 
 TEST_F(SniperTest, HeadlessRunTracesToStandardOutput) {
@@ -97,15 +137,89 @@ TEST_F(SniperTest, HeadlessRunTracesToStandardOutput) {
     EXPECT_TRUE(fs::exists(dir / "data" / "prefs.sqlite3")) << "the preference store lives in the data folder";
 }
 
-TEST_F(SniperTest, WithoutHeadlessItSaysSoAndRunsHeadless) {
+TEST_F(SniperTest, WithoutADisplayItSaysSoAndRunsHeadless) {
     WriteFile(dir / "trace.jsonl", "stale");
     const Result r = Sniper({"--frames", "2", "--scene", "content/scenes/Range.json", "--trace",
-                             (dir / "trace.jsonl").string(), "--data-dir", (dir / "data").string()});
+                             (dir / "trace.jsonl").string(), "--data-dir", (dir / "data").string()},
+                            {}, kNoDisplay);
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.ErrLines(), (Lines{"sniper: no window support in this build; running headless"}));
+    EXPECT_EQ(r.ErrLines(), (Lines{"sniper: no display available; running headless"}));
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(Split(Read(dir / "trace.jsonl")),
-              (Lines{R"({"frame":0,"kind":"scene","op":"load","name":"Range","mode":"single"})"}));
+    const Lines trace = Split(Read(dir / "trace.jsonl"));
+    ASSERT_FALSE(trace.empty());
+    EXPECT_EQ(trace.front(), R"({"frame":0,"kind":"scene","op":"load","name":"Range","mode":"single"})");
+}
+
+TEST_F(SniperTest, InAWindowTheLastFrameIsWrittenAsAPicture) {
+    test::XvfbServer xvfb; // when DISPLAY is unset
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (install xvfb)";
+    const fs::path png = dir / "out.png";
+    // The dummy sound driver: on a machine without a sound card the real ones complain on stderr. X11's GL driver
+    // and D-Bus keep allocations past exit, which a sanitizer build would report as this run's leaks.
+    const Result r = Sniper({"--scene", "Range", "--frames", "5", "--screenshot", png.string(), "--size", "320x180",
+                             "--data-dir", (dir / "data").string()},
+                            {}, {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err.find("running headless"), std::string::npos) << r.err;
+    const Png picture = Png::Load(png);
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 180);
+    EXPECT_GT(picture.Colours(), 1u) << "not a blank picture";
+}
+
+TEST_F(SniperTest, AHeadlessScreenshotDrawsTheScene) {
+    // A red box before the camera on a blue background.
+    WriteFile(dir / "Box.json", R"({"objects": [
+        {"id": "settings", "name": "Settings",
+         "components": [{"type": "RenderSettings", "backgroundColor": "#0000ff", "ambientColor": "#ffffff"}]},
+        {"id": "box", "name": "Box", "position": [0, 0, 5],
+         "components": [{"type": "ShapeRenderer", "shape": "Box", "color": "#ff0000"}]},
+        {"id": "camera", "name": "Camera", "components": [{"type": "Camera", "fieldOfView": 60}]}]})");
+    const fs::path png = dir / "shot.png";
+    const Result r = Sniper({"--headless", "--scene", (dir / "Box.json").string(), "--frames", "1", "--screenshot",
+                             png.string(), "--size", "200x100", "--data-dir", (dir / "data").string()},
+                            {}, kNoDisplay);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const Png picture = Png::Load(png);
+    ASSERT_EQ(picture.width, 200);
+    ASSERT_EQ(picture.height, 100);
+    const auto corner = picture.At(2, 2);
+    const auto centre = picture.At(100, 50);
+    EXPECT_GT(corner[2], 200) << "background";
+    EXPECT_LT(corner[0], 50);
+    EXPECT_GT(centre[0], centre[2]) << "the box";
+
+    const Result unwritable =
+        Sniper({"--headless", "--scene", (dir / "Box.json").string(), "--frames", "1", "--screenshot",
+                (dir / "no" / "such" / "x.png").string(), "--data-dir", (dir / "data").string()},
+               {}, kNoDisplay);
+    EXPECT_EQ(unwritable.code, 1);
+    ASSERT_FALSE(unwritable.ErrLines().empty());
+    EXPECT_EQ(unwritable.ErrLines().back(),
+              "sniper: --screenshot: cannot render or write '" + (dir / "no" / "such" / "x.png").string() + "'");
+}
+
+TEST_F(SniperTest, FpsPrintsTheFrameTimeDistributionAtExit) {
+    WriteFile(dir / "One.json", R"({"objects":[{"id":"a","name":"A"}]})");
+    const Result r = Sniper({"--headless", "--frames", "20", "--fps", "--scene", (dir / "One.json").string(),
+                             "--data-dir", (dir / "data").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_FALSE(r.ErrLines().empty());
+    const std::string line = r.ErrLines().back();
+    int frames = 0;
+    int consumed = 0;
+    double v[7] = {};
+    const int read = std::sscanf(line.c_str(),
+                                 "sniper: %d frames in %lf s, %lf fps; frame ms min %lf, median %lf, p95 %lf, p99 "
+                                 "%lf, max %lf%n",
+                                 &frames, &v[0], &v[1], &v[2], &v[3], &v[4], &v[5], &v[6], &consumed);
+    ASSERT_EQ(read, 8) << line;
+    EXPECT_EQ(static_cast<std::size_t>(consumed), line.size()) << line;
+    EXPECT_EQ(frames, 20);
+    EXPECT_GT(v[1], 0.0) << "frames per second";
+    for (int i = 3; i < 7; ++i)
+        EXPECT_LE(v[i - 1], v[i]) << "min <= median <= p95 <= p99 <= max: " << line;
 }
 
 TEST_F(SniperTest, FailuresAreOneLineAndNonZero) {
@@ -191,8 +305,9 @@ TEST_F(SniperTest, SchemaAndHelp) {
 
     const Result help = Sniper({"--help"});
     EXPECT_EQ(help.code, 0);
-    for (const char* option : {"--headless", "--scene", "--frames", "--dt", "--size", "--seed", "--data-dir", "--set",
-                               "--trace", "--input", "--check", "--schema", "--help"})
+    for (const char* option :
+         {"--headless", "--scene", "--frames", "--dt", "--size", "--seed", "--data-dir", "--set", "--trace", "--input",
+          "--screenshot", "--fps", "--check", "--schema", "--help", "ShootButton", "ZoomSlider", "Joystick", "Escape"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 
@@ -208,7 +323,11 @@ TEST_F(SniperTest, SetGoesThroughTheSetterAfterTheLoadBeforeFrameOne) {
         return name != "locked" && name != "unknown";
     });
     std::ostringstream out, err;
-    const std::vector<std::string> base = {"--headless", "--frames", "1", "--data-dir", (dir / "data").string()};
+    // The runner alone knows only the engine's types: a scene of those.
+    WriteFile(dir / "Player.json", R"({"objects":[{"id":"p","name":"Player"}]})");
+    const std::vector<std::string> base = {
+        "--headless",           "--frames", "1", "--scene", (dir / "Player.json").string(), "--data-dir",
+        (dir / "data").string()};
     auto with = [&](std::vector<std::string> extra) {
         extra.insert(extra.begin(), base.begin(), base.end());
         return extra;

@@ -163,6 +163,9 @@ TEST_F(CameraSwitcherTest, RunsAfterLateUpdatesAndCartsSoTheShotIsFollowedInTheS
 }
 
 TEST_F(CameraSwitcherTest, TellsTheRegistryWhichViewIsShownOncePerChange) {
+    // Reported at the end of a frame, once the switcher has decided the view.
+    EXPECT_TRUE(views.empty());
+    Frames(1);
     EXPECT_EQ(views, (std::vector<std::string>{"Main"}));
     ShotCamera& a = Shot("a", 10, {1, 0, 0});
     Frames(3);
@@ -191,10 +194,10 @@ TEST_F(CameraSwitcherTest, TellsTheRegistryWhichViewIsShownOncePerChange) {
     EXPECT_EQ(views, (std::vector<std::string>{"Main", "a", "b", "a", "Main", "a", "Other", "a", "none"}));
     EXPECT_EQ(shown, (std::vector<std::string>{"Main", "Other", "Main", "none"}));
     ExpectOwnView();
-    // Back on: the camera shows its own view until the frame's cut names the shot again.
+    // Back on: the frame's cut names the shot again, and only the shot is reported.
     camera->Object().SetActive(true);
     Frames(1);
-    EXPECT_EQ(views, (std::vector<std::string>{"Main", "a", "b", "a", "Main", "a", "Other", "a", "none", "Main", "a"}));
+    EXPECT_EQ(views, (std::vector<std::string>{"Main", "a", "b", "a", "Main", "a", "Other", "a", "none", "a"}));
 }
 
 } // namespace

@@ -1,0 +1,111 @@
+// The shot spine seen from outside: the built command plays Range from an input script and the trace shows
+// the game's variables, preference writes and events in order.
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Json = nlohmann::json;
+
+class RangeTraceTest : public ::testing::Test {
+protected:
+    RangeTraceTest() : dir(fs::temp_directory_path() / ("range-trace-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    ~RangeTraceTest() override { fs::remove_all(dir); }
+
+    /// Runs Range headless with `script` as input; returns the trace lines that are not log lines.
+    std::vector<Json> Play(const std::string& script, const std::string& extra = {}) {
+        const fs::path input = dir / "input.jsonl";
+        std::ofstream(input) << script;
+        const std::string cmd = std::string(SNIPER_EXE) + " --headless --scene Range --frames 420 --input " +
+                                input.string() + " --data-dir " + (dir / "data").string() + " --trace - " + extra +
+                                " 2>/dev/null";
+        std::vector<Json> lines;
+        FILE* p = ::popen(cmd.c_str(), "r");
+        if (!p) return lines;
+        std::string line;
+        for (int c = std::fgetc(p); c != EOF; c = std::fgetc(p)) {
+            if (c != '\n') {
+                line += static_cast<char>(c);
+                continue;
+            }
+            Json j = Json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j["kind"] != "log") lines.push_back(j);
+            line.clear();
+        }
+        exitCode = ::pclose(p);
+        return lines;
+    }
+
+    /// Index of the first line at or after `from` with these members, or -1.
+    static int Find(const std::vector<Json>& lines, const Json& want, int from = 0) {
+        for (int i = from; i < static_cast<int>(lines.size()); ++i) {
+            bool match = true;
+            for (auto& [k, v] : want.items())
+                if (!lines[static_cast<std::size_t>(i)].contains(k) || lines[static_cast<std::size_t>(i)][k] != v)
+                    match = false;
+            if (match) return i;
+        }
+        return -1;
+    }
+
+    fs::path dir;
+    int exitCode = -1;
+};
+
+TEST_F(RangeTraceTest, ThreePressesKillTheZombiesAndTheLastOneFromAfar) {
+    auto lines = Play("{\"frame\":10,\"press\":\"ShootButton\"}\n{\"frame\":20,\"press\":\"ShootButton\"}\n"
+                      "{\"frame\":30,\"press\":\"ShootButton\"}\n");
+    ASSERT_EQ(exitCode, 0);
+    // First press: one shot spent in the variable and the store, the near zombie reported, not the last.
+    const int ammo = Find(lines, {{"kind", "var"}, {"name", "total-ammo"}, {"value", "49"}});
+    ASSERT_GE(ammo, 0);
+    EXPECT_EQ(lines[static_cast<std::size_t>(ammo)]["frame"], 11);
+    EXPECT_GE(Find(lines, {{"kind", "pref"}, {"key", "total-ammo"}, {"value", "49"}}), 0);
+    EXPECT_GE(Find(lines, {{"kind", "var"}, {"name", "enemy-gameobject"}}), 0);
+    const int count2 = Find(lines, {{"kind", "var"}, {"name", "level-enemy-count"}, {"value", "2"}});
+    const int cont = Find(lines, {{"kind", "event"}, {"name", "enemy-shot-but-continue"},
+                                  {"invoker", "Zombies/Zombie1/Body"}});
+    ASSERT_GE(count2, 0);
+    EXPECT_GT(cont, count2);
+    // Third press, at the far zombie: a bullet, and on its arrival the level's last kill.
+    const int soon = Find(lines, {{"kind", "event"}, {"name", "enemy-will-die-soon"}});
+    ASSERT_GT(soon, cont);
+    EXPECT_EQ(lines[static_cast<std::size_t>(soon)]["invoker"], "Zombies/Zombie3/Body");
+    const int bullet = Find(lines, {{"kind", "create"}, {"object", "Bullet"}}, soon);
+    const int count0 = Find(lines, {{"kind", "var"}, {"name", "level-enemy-count"}, {"value", "0"}}, soon);
+    const int shot = Find(lines, {{"kind", "event"}, {"name", "enemy-shot"}}, soon);
+    const int afterCam =
+        Find(lines, {{"kind", "active"}, {"object", "Zombies/Zombie3/Body/AfterCam"}, {"active", true}}, soon);
+    EXPECT_GT(bullet, soon);
+    EXPECT_GT(count0, bullet);
+    EXPECT_GT(shot, count0);
+    EXPECT_GT(afterCam, shot);
+    EXPECT_GT(lines[static_cast<std::size_t>(count0)]["frame"].get<int>(), 31); // the bullet had to fly
+}
+
+TEST_F(RangeTraceTest, WithNoAmmunitionAPressRaisesNoAmmoLeftAndWritesNothing) {
+    auto lines = Play("{\"frame\":10,\"press\":\"ShootButton\"}\n", "--set total-ammo=0");
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_GE(Find(lines, {{"kind", "event"}, {"name", "no-ammo-left"}}), 0);
+    EXPECT_EQ(Find(lines, {{"kind", "pref"}}), -1);
+    for (const Json& l : lines) { // the --set itself is written before frame 1; the press writes nothing
+        if (l["kind"] == "var") {
+            EXPECT_EQ(l["frame"], 0) << l.dump();
+        }
+    }
+    EXPECT_EQ(Find(lines, {{"kind", "event"}, {"name", "enemy-shot-but-continue"}}), -1);
+}
+
+} // namespace

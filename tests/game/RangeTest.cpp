@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(RangeTest, ThreeShotsDownTheSightLineKillEveryZombieTheLastByItsBullet) {
+TEST_F(RangeTest, ThreeShotsDownTheSightLineKillEveryZombieTheLastInBulletTime) {
     eng::LogCapture log(W().GetLog());
 
     Fire();
@@ -68,14 +68,14 @@ TEST_F(RangeTest, ThreeShotsDownTheSightLineKillEveryZombieTheLastByItsBullet) {
     EXPECT_FALSE(zombie.animator->animator->Enabled()) << "frozen until the bullet arrives";
     EXPECT_EQ(Number(GameNames::LEVEL_ENEMY_COUNT), 1.0f);
 
-    // No camera setups: the bullet reports the kill itself when it arrives, at normal speed.
+    // The bullet-time sequence reports the kill when the bullet comes near, and slows time.
     int frames = 0;
     while (Number(GameNames::LEVEL_ENEMY_COUNT) == 1.0f && frames < 600) {
         Frames(1);
         ++frames;
     }
     EXPECT_LT(frames, 600) << "the bullet never reported";
-    // Earlier sounds ended meanwhile; the arrival frame ends the journal.
+    // Earlier sounds ended meanwhile; the cut's frame ends the journal.
     const std::vector<std::string> lines = TakeJournal();
     const auto arrival = std::find(lines.begin(), lines.end(), "var level-enemy-count 0");
     EXPECT_THAT(std::vector<std::string>(arrival, lines.end()),
@@ -83,11 +83,11 @@ TEST_F(RangeTest, ThreeShotsDownTheSightLineKillEveryZombieTheLastByItsBullet) {
                             "audio play death Zombies/Zombie3/Body", "event enemy-shot Zombies/Zombie3/Body",
                             "active Zombies/Zombie3/Body/AfterCam true"));
     EXPECT_TRUE(zombie.IsRagdoll());
-    EXPECT_EQ(W().TimeScale(), 1.0f);
-    EXPECT_TRUE(Get("Player/Shooter").ActiveSelf()) << "no sequence took the controls";
-    EXPECT_EQ(cameras.Shown(), Get("Zombies/Zombie3/Body/AfterCam").GetComponent<eng::Camera>());
+    EXPECT_EQ(W().TimeScale(), 0.2f);
+    EXPECT_FALSE(Get("Player/Shooter").ActiveSelf()) << "the sequence holds the controls";
+    EXPECT_EQ(cameras.Shown(), Get("BulletTime/Camera").GetComponent<eng::Camera>());
 
-    // It flies on past the zombie and never reports again.
+    // The bullet flies on past the zombie and does not report again.
     Frames(30);
     EXPECT_EQ(Number(GameNames::LEVEL_ENEMY_COUNT), 0.0f);
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0) << log.Entries().front().text;

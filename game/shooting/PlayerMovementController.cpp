@@ -1,0 +1,41 @@
+#include "game/shooting/PlayerMovementController.h"
+
+#include "game/common/ConfigurationError.h"
+
+#include "engine/core/World.h"
+#include "engine/math/Quaternion.h"
+
+namespace {
+constexpr std::string_view kType = "PlayerMovementController";
+constexpr float kPitchLimit = 90.0f;
+} // namespace
+
+void PlayerMovementController::OnFirstFrame() {
+    mouseSensivity = maxMouseSensivity;
+    const eng::Vector3 euler = GetTransform().EulerAngles();
+    currentRotationY = euler.y;
+    currentRotationX = euler.x;
+}
+
+void PlayerMovementController::OnUpdate() {
+    GetInput();
+}
+
+void PlayerMovementController::GetInput() {
+    const float zoom = Require(scope.Get(), *this, kType, "no scope").GetZoomPrc();
+    mouseSensivity = SENSITIVITY_PER_ZOOM * (zoom > MIN_ZOOM_FRACTION ? zoom : MIN_ZOOM_FRACTION);
+    const eng::Joystick& stick = Require(Joystick.Get(), *this, kType, "no Joystick");
+    const float v = stick.Vertical();
+    const float h = stick.Horizontal();
+    if (v != 0.0f || h != 0.0f) HandleRotation(v, h);
+}
+
+void PlayerMovementController::HandleRotation(float v, float h) {
+    eng::Transform& pitch = Require(rifleTransformParent.Get(), *this, kType, "no rifleTransformParent");
+    const float dt = GetWorld().GetTime().deltaTime;
+    currentRotationY = currentRotationY + dt * h * mouseSensivity;
+    const float x = currentRotationX - dt * v * mouseSensivity;
+    currentRotationX = x < -kPitchLimit ? -kPitchLimit : (x > kPitchLimit ? kPitchLimit : x);
+    pitch.SetLocalRotation(eng::Quaternion::Euler(currentRotationX, 0.0f, 0.0f));
+    GetTransform().SetLocalRotation(eng::Quaternion::Euler(0.0f, currentRotationY, 0.0f));
+}

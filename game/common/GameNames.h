@@ -13,7 +13,7 @@ inline constexpr std::string_view TOTAL_COINS = "total-coins";
 
 // Global variables.
 inline constexpr std::string_view LEVEL_ENEMY_COUNT = "level-enemy-count"; ///< Number: enemies left in the level
-inline constexpr std::string_view ENEMY_GAMEOBJECT = "enemy-gameobject";   ///< SceneObject: the enemy hit last
+inline constexpr std::string_view ENEMY_OBJECT = "enemy-gameobject";   ///< SceneObject: the enemy hit last
 inline constexpr std::string_view ADS_INITIALIZED = "zorva-ads-initialized";
 inline constexpr std::string_view ADS_LOADED = "zorva-ads-loaded";
 inline constexpr std::string_view ADS_TEST_MODE = "zorva-ads-test-mode";

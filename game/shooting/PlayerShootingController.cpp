@@ -115,7 +115,7 @@ void PlayerShootingController::Shoot() {
     if (enemy == nullptr) return;
     const eng::Ref<EnemyController> enemyRef(enemy);
 
-    VariablesManager::SetGlobal(GameNames::ENEMY_GAMEOBJECT, &shot);
+    VariablesManager::SetGlobal(GameNames::ENEMY_OBJECT, &shot);
     if (getEnemyCount() > 1.0f) {
         enemy->OnEnemyShot(&shot);
         return;

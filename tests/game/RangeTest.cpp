@@ -32,7 +32,7 @@ protected:
     }
 
     static eng::SceneObject* EnemyGameObject() {
-        const auto value = Tavrin::Variables::VariablesManager::GetGlobal(GameNames::ENEMY_GAMEOBJECT);
+        const auto value = Tavrin::Variables::VariablesManager::GetGlobal(GameNames::ENEMY_OBJECT);
         return value.Is<eng::Ref<eng::SceneObject>>() ? value.As<eng::Ref<eng::SceneObject>>().Get() : nullptr;
     }
 };

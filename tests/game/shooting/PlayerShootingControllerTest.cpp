@@ -173,7 +173,7 @@ TEST_F(ShootingTest, AMissOrAHitOutsideAnEnemySpendsTheShotOnly) {
 
     EXPECT_EQ(Number(GameNames::TOTAL_AMMO), 48.0f);
     EXPECT_THAT(TakeJournal(), ElementsAre(HasSubstr("audio play shot"), "pref total-ammo 48", "var total-ammo 48"));
-    EXPECT_EQ(Tavrin::Variables::VariablesManager::GetGlobal(GameNames::ENEMY_GAMEOBJECT).ToText(), std::nullopt);
+    EXPECT_EQ(Tavrin::Variables::VariablesManager::GetGlobal(GameNames::ENEMY_OBJECT).ToText(), std::nullopt);
 }
 
 TEST_F(ShootingTest, AnEnemyThatIsNotTheLastDiesAtOnce) {
@@ -208,7 +208,7 @@ TEST_P(LastEnemyTest, TheLastEnemyIsFrozenThenKilledAtOnceOrByABullet) {
     Fire();
     EXPECT_FALSE(zombie.animator->Enabled());
     EXPECT_EQ(zombie.character->characterLocomotion.DesiredDirection(), eng::Vector3::zero);
-    EXPECT_EQ(Tavrin::Variables::VariablesManager::GetGlobal(GameNames::ENEMY_GAMEOBJECT).ToText(), "Body");
+    EXPECT_EQ(Tavrin::Variables::VariablesManager::GetGlobal(GameNames::ENEMY_OBJECT).ToText(), "Body");
     if (GetParam().bullet) {
         EXPECT_THAT(TakeJournal("event"), ElementsAre("event enemy-will-die-soon Zombie/Body"));
         ASSERT_EQ(Bullets(), 1u);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "engine/camera/Camera.h"
 #include "engine/core/Ref.h"
+#include "engine/core/SceneObject.h"
 
 #include <cstdint>
 #include <functional>

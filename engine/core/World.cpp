@@ -193,9 +193,8 @@ void World::RemoveFrameHook(int id) {
                    list.end());
 }
 
-void World::RunHooks(FramePhase phase) {
+void World::RunHookList(FramePhase phase) {
     auto& list = hooks_[static_cast<std::size_t>(phase)];
-    if (list.empty()) return;
     // A hook may add or remove hooks of its own phase: run over a snapshot kept in a reused buffer. Passes
     // nest (a hook may step nothing, but may run a scene load that runs hooks), so the buffer is per depth.
     const std::size_t base = hookSnapshot_.size();

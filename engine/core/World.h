@@ -184,7 +184,11 @@ private:
     void AddToPhases(Behavior& b);
     void RemoveFromPhases(Behavior& b);
     void Compact(PhaseList& list, int phase);
-    void RunHooks(FramePhase phase);
+    void RunHooks(FramePhase phase) {
+        // Most phases have no hook in most runs; keep that case a compare in the frame.
+        if (!hooks_[static_cast<std::size_t>(phase)].empty()) RunHookList(phase);
+    }
+    void RunHookList(FramePhase phase);
     void RunPendingFirstFrames();
     void FlushDestroys();
 

@@ -2,14 +2,9 @@
 #include "app/TraceWriter.h"
 #include "app/WindowFrontend.h"
 #include "engine/core/SceneObject.h"
-#include "framework/audio/RegisterAudioTypes.h"
-#include "framework/characters/RegisterCharactersTypes.h"
 #include "framework/core/EventDispatchManager.h"
-#include "framework/core/RegisterCoreTypes.h"
-#include "framework/core/RegisterEventTypes.h"
 #include "framework/core/SaveLoadManager.h"
 #include "framework/variables/GlobalVariablesManager.h"
-#include "framework/variables/RegisterVariablesTypes.h"
 #include "framework/variables/SetGlobalFromText.h"
 #include "framework/variables/VariablesManager.h"
 #include "game/RegisterGameTypes.h"
@@ -48,12 +43,7 @@ void StartManagers(eng::World&) {
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     app::Runner runner;
-    // In dependency order: each layer's types after those they build on.
-    runner.AddTypeRegistrar(&Tavrin::RegisterCoreTypes);
-    runner.AddTypeRegistrar(&Tavrin::RegisterEventTypes);
-    runner.AddTypeRegistrar(&Tavrin::RegisterVariablesTypes);
-    runner.AddTypeRegistrar(&Tavrin::RegisterCharactersTypes);
-    runner.AddTypeRegistrar(&Tavrin::RegisterAudioTypes);
+    // The game's registration brings the framework's and the engine's types its scenes are made of.
     runner.AddTypeRegistrar(&RegisterGameTypes);
     runner.SetVariableSetter(&Tavrin::Variables::SetGlobalFromText);
     runner.AddRunSetup(&TraceFramework);

@@ -1,32 +1,19 @@
 // The game's own Range scene, loaded from content/ with every service the game uses, stepped and drawn at
 // 1280 x 720 offscreen with Mesa's software OpenGL: frames per second, with the simulation's share of the frame
 // reported separately. Run from the repository root (the content folder is read from there).
-#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioAssetLoader.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/camera/CameraRegistry.h"
-#include "engine/camera/CameraTypes.h"
 #include "engine/core/World.h"
-#include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/rig/RigTypes.h"
-#include "engine/scene/EngineTypes.h"
 #include "engine/scene/ResourceLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/PointerDispatcher.h"
-#include "engine/ui/UiTypes.h"
-#include "framework/audio/RegisterAudioTypes.h"
-#include "framework/characters/RegisterCharactersTypes.h"
-#include "framework/core/RegisterCoreTypes.h"
-#include "framework/core/RegisterEventTypes.h"
-#include "framework/variables/RegisterVariablesTypes.h"
 #include "game/RegisterGameTypes.h"
 
 #include <benchmark/benchmark.h>
@@ -41,27 +28,10 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kDt = 1.0f / 60.0f;
 
-void RegisterAll() {
-    eng::RegisterEngineTypes();
-    eng::RegisterAnimTypes();
-    eng::RegisterAudioTypes();
-    eng::RegisterCameraTypes();
-    eng::RegisterGraphicsTypes();
-    eng::RegisterPhysicsTypes();
-    eng::RegisterUiTypes();
-    eng::rig::RegisterRigTypes();
-    Tavrin::RegisterCoreTypes();
-    Tavrin::RegisterEventTypes();
-    Tavrin::RegisterVariablesTypes();
-    Tavrin::RegisterAudioTypes();
-    Tavrin::RegisterCharactersTypes();
-    RegisterGameTypes();
-}
-
 /// The services as the sniper command makes them, in the order they depend on each other.
 struct Game {
     Game() {
-        RegisterAll();
+        RegisterGameTypes();
         world.GetLog().SetEcho(false);
         world.SetService(&screen);
         eng::RegisterAudioAssetLoader(resources);
@@ -98,7 +68,8 @@ void BM_RangeFrame(benchmark::State& state) {
     auto renderer = eng::Renderer::Create(eng::HeadlessContext::ProcAddress, error);
     if (!renderer) return state.SkipWithError(error.c_str());
     Game game;
-    if (!game.loaded) return state.SkipWithError("content/scenes/Range.json did not load (run from the repository root)");
+    if (!game.loaded)
+        return state.SkipWithError("content/scenes/Range.json did not load (run from the repository root)");
     double stepSeconds = 0.0, drawSeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();

@@ -13,12 +13,32 @@
 #include "game/shooting/PlayerShootingController.h"
 #include "game/shooting/Scope.h"
 
+#include "engine/anim/AnimTypes.h"
+#include "engine/audio/AudioTypes.h"
+#include "engine/camera/CameraTypes.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/graphics/GraphicsTypes.h"
+#include "engine/physics/PhysicsTypes.h"
 #include "engine/rig/RigTypes.h"
+#include "engine/scene/EngineTypes.h"
+#include "engine/ui/UiTypes.h"
+#include "framework/audio/RegisterAudioTypes.h"
+#include "framework/characters/RegisterCharactersTypes.h"
+#include "framework/variables/RegisterVariablesTypes.h"
 
 void RegisterGameTypes() {
-    // The bullet-time templates are made of the camera rig's parts, so scenes that use them need its types too.
+    // Everything the game's scenes are made of, below the game first; each registration is idempotent.
+    eng::RegisterEngineTypes();
+    eng::RegisterAnimTypes();
+    eng::RegisterAudioTypes();
+    eng::RegisterCameraTypes();
+    eng::RegisterGraphicsTypes();
+    eng::RegisterPhysicsTypes();
+    eng::RegisterUiTypes();
     eng::rig::RegisterRigTypes();
+    Tavrin::RegisterVariablesTypes(); // with the event bus and the core before it
+    Tavrin::RegisterAudioTypes();
+    Tavrin::RegisterCharactersTypes();
 
     eng::TypeRegistry& registry = eng::TypeRegistry::Instance();
     registry.Register<Scope, eng::Behavior>("Scope", "");

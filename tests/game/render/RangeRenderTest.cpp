@@ -4,7 +4,6 @@
 #include "engine/camera/CameraRegistry.h"
 #include "engine/render/HeadlessContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/rig/RigTypes.h"
 #include "tests/engine/render/RenderFixture.h"
 #include "tests/game/support/GameFixture.h"
 
@@ -36,7 +35,6 @@ protected:
 TEST_F(RangeRenderTest, TheZombieInTheScopeIsWhereTheCameraProjectsIt) {
     if (!context_) GTEST_SKIP() << skip_;
     ASSERT_TRUE(context_->MakeCurrent());
-    eng::rig::RegisterRigTypes();
     ASSERT_TRUE(Load("Range"));
     Frames(5);
     std::string error;

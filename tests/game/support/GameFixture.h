@@ -2,39 +2,27 @@
 
 #include "game/RegisterGameTypes.h"
 
-#include "framework/audio/RegisterAudioTypes.h"
-#include "framework/characters/RegisterCharactersTypes.h"
 #include "framework/core/EventDispatchManager.h"
-#include "framework/core/RegisterCoreTypes.h"
-#include "framework/core/RegisterEventTypes.h"
-#include "framework/variables/RegisterVariablesTypes.h"
 #include "framework/variables/VariablesManager.h"
 
-#include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioAssetLoader.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
-#include "engine/audio/AudioTypes.h"
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraRegistry.h"
-#include "engine/camera/CameraTypes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
-#include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
-#include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "engine/scene/EngineTypes.h"
 #include "engine/scene/ResourceLoader.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/PointerDispatcher.h"
-#include "engine/ui/UiTypes.h"
 #include "tests/support/WorldFixture.h"
 
 #include <fmt/format.h>
@@ -61,7 +49,7 @@ namespace test {
 class GameFixture : public WorldFixture {
 protected:
     GameFixture() {
-        RegisterAllTypes();
+        RegisterGameTypes();
         W().SetService(&screen);
         W().SetService(&resources);
         eng::RegisterAudioAssetLoader(resources);
@@ -91,23 +79,6 @@ protected:
         W().SetService<eng::PreferenceStore>(nullptr);
         W().SetService<eng::ResourceLoader>(nullptr);
         W().SetService<eng::Screen>(nullptr);
-    }
-
-    /// Every type the game's scenes use: the engine's, the framework's and the game's.
-    static void RegisterAllTypes() {
-        eng::RegisterEngineTypes();
-        eng::RegisterAnimTypes();
-        eng::RegisterAudioTypes();
-        eng::RegisterCameraTypes();
-        eng::RegisterGraphicsTypes();
-        eng::RegisterPhysicsTypes();
-        eng::RegisterUiTypes();
-        Tavrin::RegisterCoreTypes();
-        Tavrin::RegisterEventTypes();
-        Tavrin::RegisterVariablesTypes();
-        Tavrin::RegisterAudioTypes();
-        Tavrin::RegisterCharactersTypes();
-        RegisterGameTypes();
     }
 
     /// Loads content/scenes/NAME.json in place of whatever is loaded; a failure carries the errors logged.

@@ -3,6 +3,7 @@
 #include "framework/core/EventDispatchManager.h"
 #include "framework/core/RegisterEventTypes.h"
 
+#include "engine/core/Event.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
@@ -79,6 +80,62 @@ void BM_BusNameToNormalise(benchmark::State& state) {
 }
 BENCHMARK(BM_BusNameToNormalise)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
 
+/// One multicast event without a name lookup: `state.range(0)` listeners, each a lambda, or (with
+/// `bound`) each skipped once a scene object is destroyed.
+void Event(benchmark::State& state, bool bound) {
+    eng::World world;
+    world.GetLog().SetEcho(false);
+    eng::SceneObject& owner = world.CreateObject("Owner");
+    eng::Event<eng::SceneObject*> event;
+    std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
+    for (Counter& c : counters) {
+        auto fn = [&c](eng::SceneObject* o) { c.OnEvent(o); };
+        if (bound)
+            event.Add(owner, fn);
+        else
+            event.Add(fn);
+    }
+    event.Invoke(nullptr);
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocCount();
+        for (int i = 0; i < DISPATCHES; ++i)
+            event.Invoke(nullptr);
+        allocs += bench::AllocCount() - before;
+        benchmark::ClobberMemory();
+    }
+    Report(state, allocs);
+}
+
+void BM_Event(benchmark::State& state) {
+    Event(state, false);
+}
+BENCHMARK(BM_Event)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
+
+void BM_EventBoundToObject(benchmark::State& state) {
+    Event(state, true);
+}
+BENCHMARK(BM_EventBoundToObject)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
+
+/// Peer of the plain event: a vector of std::function called in a loop.
+void BM_EventPeerFunctions(benchmark::State& state) {
+    std::vector<std::function<void(eng::SceneObject*)>> listeners;
+    std::vector<Counter> counters(static_cast<std::size_t>(state.range(0)));
+    for (Counter& c : counters)
+        listeners.emplace_back([&c](eng::SceneObject* o) { c.OnEvent(o); });
+    std::uint64_t allocs = 0;
+    for (auto _ : state) {
+        const std::uint64_t before = bench::AllocCount();
+        for (int i = 0; i < DISPATCHES; ++i)
+            for (const auto& f : listeners)
+                f(nullptr);
+        allocs += bench::AllocCount() - before;
+        benchmark::ClobberMemory();
+    }
+    Report(state, allocs);
+}
+BENCHMARK(BM_EventPeerFunctions)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
+
 /// Peer: the least a named multicast can do, one map lookup and a vector of std::function.
 void BM_VectorOfFunctions(benchmark::State& state) {
     std::unordered_map<std::string, std::vector<std::function<void(eng::SceneObject*)>>> events;
@@ -133,11 +190,11 @@ void BM_Signals2(benchmark::State& state) {
 }
 BENCHMARK(BM_Signals2)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
 
-
 } // namespace
 
 // Besides Google Benchmark's own output, prints for each listener count the bus's time as a ratio of the
-// vector of std::function (goal: <= 2) and Boost.Signals2's time as a ratio of the bus's (goal: >= 3).
+// vector of std::function (goal: <= 2) and Boost.Signals2's time as a ratio of the bus's (goal: >= 3); then the
+// engine's event against a plain loop over a vector of std::function.
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -154,6 +211,12 @@ int main(int argc, char** argv) {
         if (normalise > 0.0 && functions > 0.0)
             std::printf("ratio_bus_name_to_normalise_vs_functions/%s: %.2f\n", n, normalise / functions);
         if (bus > 0.0 && signals > 0.0) std::printf("ratio_signals2_vs_bus/%s: %.2f\n", n, signals / bus);
+        const double event = reporter.Time("BM_Event" + suffix);
+        const double eventBound = reporter.Time("BM_EventBoundToObject" + suffix);
+        const double eventPeer = reporter.Time("BM_EventPeerFunctions" + suffix);
+        if (event > 0.0 && eventPeer > 0.0) std::printf("ratio_event_vs_functions/%s: %.2f\n", n, event / eventPeer);
+        if (eventBound > 0.0 && eventPeer > 0.0)
+            std::printf("ratio_event_bound_vs_functions/%s: %.2f\n", n, eventBound / eventPeer);
     }
     return 0;
 }

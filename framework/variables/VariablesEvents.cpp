@@ -4,8 +4,6 @@
 
 #include <utility>
 
-template class Tavrin::Core::BasicDispatcher<std::string_view>;
-
 namespace Tavrin::Variables {
 
 void VariablesEvents::SetOnChangeGlobal(Action action, std::string_view variableID) {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "framework/core/Dispatcher.h"
+#include "engine/core/Callback.h"
+#include "engine/core/Event.h"
 
 #include <cstddef>
 #include <functional>
@@ -16,8 +17,8 @@ namespace Tavrin::Variables {
 class VariablesEvents {
 public:
     /// Listeners receive the variable's name.
-    using VarEvent = Core::BasicDispatcher<std::string_view>;
-    using Action = Core::Callback<std::string_view>;
+    using VarEvent = eng::Event<std::string_view>;
+    using Action = eng::Callback<std::string_view>;
 
     /// Adds `action` under the key `variableID` (made when missing).
     void SetOnChangeGlobal(Action action, std::string_view variableID);
@@ -39,5 +40,3 @@ private:
 };
 
 } // namespace Tavrin::Variables
-
-extern template class Tavrin::Core::BasicDispatcher<std::string_view>;

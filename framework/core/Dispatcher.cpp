@@ -1,7 +1,0 @@
-#include "framework/core/Dispatcher.h"
-
-namespace Tavrin::Core {
-
-template class BasicDispatcher<eng::SceneObject*>;
-
-} // namespace Tavrin::Core

@@ -5,146 +5,44 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/scene/FieldRecord.h"
 
 namespace eng {
 
-void FieldCapture::Bool(std::string_view, bool& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::Int(std::string_view, std::int32_t& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::Float(std::string_view, float& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::String(std::string_view, std::string& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::Vec2(std::string_view, Vector2& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::Vec3(std::string_view, Vector3& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::Quat(std::string_view, Quaternion& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::Col(std::string_view, Color& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::Curve(std::string_view, AnimationCurve& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::Enum(std::string_view, EnumSlot& slot) {
-    values.emplace_back(ClonedEnum{slot.Get()});
-}
-void FieldCapture::Reference(std::string_view, RefSlot& slot) {
-    values.emplace_back(ClonedRef{slot.GetObject(), slot.GetComponent()});
-}
-void FieldCapture::Template(std::string_view, TemplateRef& v) {
-    values.emplace_back(v);
-}
-void FieldCapture::AssetField(std::string_view, AssetSlot& slot) {
-    values.emplace_back(ClonedAsset{slot.Path(), slot.HasAsset()});
-}
-void FieldCapture::Array(std::string_view name, ArraySlot& slot) {
-    const std::size_t n = slot.Size();
-    values.emplace_back(ClonedArraySize{n});
-    for (std::size_t i = 0; i < n; ++i)
-        slot.VisitElement(i, name, *this);
-}
-void FieldCapture::Struct(std::string_view, StructSlot& slot) {
-    slot.VisitFields(*this);
-}
+namespace {
 
-template <class T> const T* FieldReplay::Next(std::string_view name) {
-    if (!matched_) return nullptr;
-    const T* v = next_ < values_.size() ? std::get_if<T>(&values_[next_]) : nullptr;
-    if (!v) {
-        matched_ = false;
-        mismatch_ = std::string(name);
-        return nullptr;
+/// Points captured references at the copies where the map knows them, at their old targets elsewhere.
+class CloneContext final : public FieldReplayContext {
+public:
+    CloneContext(const FieldCapture& capture, const CloneMap& map, const AssetResolver* assets)
+        : capture_(capture), map_(map), assets_(assets) {}
+
+    void Resolve(const RefTarget& t, SceneObject*& object, Component*& component) override {
+        object = t.object >= 0 ? capture_.objects[static_cast<std::size_t>(t.object)] : nullptr;
+        component = t.component >= 0 ? capture_.components[static_cast<std::size_t>(t.component)] : nullptr;
+        if (auto it = map_.objects.find(object); object && it != map_.objects.end()) object = it->second;
+        if (auto it = map_.components.find(component); component && it != map_.components.end()) component = it->second;
     }
-    ++next_;
-    return v;
-}
-
-void FieldReplay::Bool(std::string_view name, bool& v) {
-    if (auto* x = Next<bool>(name)) v = *x;
-}
-void FieldReplay::Int(std::string_view name, std::int32_t& v) {
-    if (auto* x = Next<std::int32_t>(name)) v = *x;
-}
-void FieldReplay::Float(std::string_view name, float& v) {
-    if (auto* x = Next<float>(name)) v = *x;
-}
-void FieldReplay::String(std::string_view name, std::string& v) {
-    if (auto* x = Next<std::string>(name)) v = *x;
-}
-void FieldReplay::Vec2(std::string_view name, Vector2& v) {
-    if (auto* x = Next<Vector2>(name)) v = *x;
-}
-void FieldReplay::Vec3(std::string_view name, Vector3& v) {
-    if (auto* x = Next<Vector3>(name)) v = *x;
-}
-void FieldReplay::Quat(std::string_view name, Quaternion& v) {
-    if (auto* x = Next<Quaternion>(name)) v = *x;
-}
-void FieldReplay::Col(std::string_view name, Color& v) {
-    if (auto* x = Next<Color>(name)) v = *x;
-}
-void FieldReplay::Curve(std::string_view name, AnimationCurve& v) {
-    if (auto* x = Next<AnimationCurve>(name)) v = *x;
-}
-void FieldReplay::Enum(std::string_view name, EnumSlot& slot) {
-    if (auto* x = Next<ClonedEnum>(name)) slot.Set(x->value);
-}
-
-void FieldReplay::Reference(std::string_view name, RefSlot& slot) {
-    auto* x = Next<ClonedRef>(name);
-    if (!x) return;
-    SceneObject* object = x->object;
-    Component* component = x->component;
-    if (auto it = map_.objects.find(object); object && it != map_.objects.end()) object = it->second;
-    if (auto it = map_.components.find(component); component && it != map_.components.end()) component = it->second;
-    slot.Set(object, component);
-}
-
-void FieldReplay::Template(std::string_view name, TemplateRef& v) {
-    if (auto* x = Next<TemplateRef>(name)) v = *x;
-}
-
-void FieldReplay::AssetField(std::string_view name, AssetSlot& slot) {
-    auto* x = Next<ClonedAsset>(name);
-    if (!x) return;
-    slot.Path() = x->path;
-    if (!x->loaded) {
-        slot.SetAsset(nullptr);
-        return;
+    std::shared_ptr<SceneObject> LoadTemplate(const std::string&) override { return nullptr; }
+    std::shared_ptr<Asset> FindAsset(std::string_view type, const std::string& path) override {
+        return assets_ && *assets_ ? (*assets_)(type, path) : nullptr;
     }
-    std::shared_ptr<Asset> asset = assets_ && *assets_ ? (*assets_)(slot.AssetType(), x->path) : nullptr;
-    slot.SetAsset(std::move(asset));
-    if (!slot.HasAsset()) unresolved_.push_back(x->path);
-}
 
-void FieldReplay::Array(std::string_view name, ArraySlot& slot) {
-    auto* x = Next<ClonedArraySize>(name);
-    if (!x) return;
-    slot.Resize(x->size);
-    for (std::size_t i = 0; i < x->size && matched_; ++i)
-        slot.VisitElement(i, name, *this);
-}
+private:
+    const FieldCapture& capture_;
+    const CloneMap& map_;
+    const AssetResolver* assets_;
+};
 
-void FieldReplay::Struct(std::string_view, StructSlot& slot) {
-    slot.VisitFields(*this);
-}
+} // namespace
 
 void CopyFields(Component& from, Component& to, const TypeInfo& type, const CloneMap& map,
                 const AssetResolver* assets) {
     if (!type.visitFields) return;
     FieldCapture capture;
     type.visitFields(from, capture);
-    FieldReplay replay(capture.values, map, assets);
+    CloneContext context(capture, map, assets);
+    FieldReplay replay(capture.values.data(), capture.values.size(), context);
     type.visitFields(to, replay);
     Log& log = to.GetWorld().GetLog();
     if (!replay.Matched())

@@ -275,7 +275,7 @@ void JsonFieldReader::Template(std::string_view name, TemplateRef&) {
     if (!path) return Fail("expected a template: {\"template\": \"path\"} or null");
     std::string problem = context_.CheckTemplate(*path);
     if (!problem.empty()) return Fail(std::move(problem));
-    Push(TemplateValue{*path});
+    Push(TemplateValue{*path, nullptr});
 }
 
 void JsonFieldReader::AssetField(std::string_view name, AssetSlot& slot) {
@@ -287,7 +287,7 @@ void JsonFieldReader::AssetField(std::string_view name, AssetSlot& slot) {
     std::string problem;
     auto asset = context_.LoadAsset(slot.AssetType(), *path, problem);
     if (!asset) return Fail(problem.empty() ? std::string("no such asset") : std::move(problem));
-    Push(AssetValue{*path, std::move(asset)});
+    Push(AssetValue{*path, std::move(asset), true});
 }
 
 void JsonFieldReader::Array(std::string_view name, ArraySlot& slot) {
@@ -327,76 +327,6 @@ void JsonFieldReader::Struct(std::string_view name, StructSlot& slot) {
     CheckMembers({});
     PopFrame();
     path_.resize(base);
-}
-
-// FieldApplier
-
-template <class T> const T* FieldApplier::Next() {
-    if (!matched_ || next_ >= count_) {
-        matched_ = false;
-        return nullptr;
-    }
-    const FieldValue& v = values_[next_++];
-    if (std::holds_alternative<SkipField>(v)) return nullptr;
-    if (const T* t = std::get_if<T>(&v)) return t;
-    matched_ = false;
-    return nullptr;
-}
-
-void FieldApplier::Bool(std::string_view, bool& v) {
-    if (auto* x = Next<bool>()) v = *x;
-}
-void FieldApplier::Int(std::string_view, std::int32_t& v) {
-    if (auto* x = Next<std::int32_t>()) v = *x;
-}
-void FieldApplier::Float(std::string_view, float& v) {
-    if (auto* x = Next<float>()) v = *x;
-}
-void FieldApplier::String(std::string_view, std::string& v) {
-    if (auto* x = Next<std::string>()) v = *x;
-}
-void FieldApplier::Vec2(std::string_view, Vector2& v) {
-    if (auto* x = Next<Vector2>()) v = *x;
-}
-void FieldApplier::Vec3(std::string_view, Vector3& v) {
-    if (auto* x = Next<Vector3>()) v = *x;
-}
-void FieldApplier::Quat(std::string_view, Quaternion& v) {
-    if (auto* x = Next<Quaternion>()) v = *x;
-}
-void FieldApplier::Col(std::string_view, Color& v) {
-    if (auto* x = Next<Color>()) v = *x;
-}
-void FieldApplier::Curve(std::string_view, AnimationCurve& v) {
-    if (auto* x = Next<AnimationCurve>()) v = *x;
-}
-void FieldApplier::Enum(std::string_view, EnumSlot& slot) {
-    if (auto* x = Next<EnumValue>()) slot.Set(x->value);
-}
-void FieldApplier::Reference(std::string_view, RefSlot& slot) {
-    if (auto* x = Next<RefTarget>()) context_.SetRef(slot, *x);
-}
-void FieldApplier::Template(std::string_view, TemplateRef& v) {
-    if (auto* x = Next<TemplateValue>()) {
-        v.path = x->path;
-        v.prototype = x->path.empty() ? nullptr : context_.LoadTemplate(x->path);
-    }
-}
-void FieldApplier::AssetField(std::string_view, AssetSlot& slot) {
-    if (auto* x = Next<AssetValue>()) {
-        slot.Path() = x->path;
-        slot.SetAsset(x->asset);
-    }
-}
-void FieldApplier::Array(std::string_view name, ArraySlot& slot) {
-    auto* x = Next<ArrayLength>();
-    if (!x) return;
-    slot.Resize(x->size);
-    for (std::size_t i = 0; i < x->size && matched_; ++i)
-        slot.VisitElement(i, name, *this);
-}
-void FieldApplier::Struct(std::string_view, StructSlot& slot) {
-    if (Next<EnterStruct>()) slot.VisitFields(*this);
 }
 
 // JsonFieldWriter

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Fields.h"
+#include "engine/scene/FieldRecord.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 namespace eng {
@@ -32,39 +32,6 @@ enum class JsonIntRead { Ok, NotInteger, OutOfRange };
 /// Reads an integral number (5 or 5.0) within [lo, hi].
 JsonIntRead ReadJsonInt(const nlohmann::ordered_json& json, std::int64_t lo, std::int64_t hi, std::int64_t& out);
 
-/// A field the file leaves at its default.
-struct SkipField {};
-/// A nested struct the file gives; its fields follow.
-struct EnterStruct {};
-/// An array the file gives, by its length; its elements follow.
-struct ArrayLength {
-    std::size_t size = 0;
-};
-struct EnumValue {
-    std::int64_t value = 0;
-};
-/// What a reference field points at, by index into the file's objects and components. `object` -1 is null;
-/// `component` -1 means the object itself, kTransform its Transform, else a component index.
-struct RefTarget {
-    static constexpr std::int32_t kTransform = -2;
-    std::int32_t object = -1;
-    std::int32_t component = -1;
-};
-/// A template by resource path; empty for null.
-struct TemplateValue {
-    std::string path;
-};
-/// A loaded asset by resource path; empty for null.
-struct AssetValue {
-    std::string path;
-    std::shared_ptr<Asset> asset;
-};
-
-/// One field value read from a file, in the order the component's Fields member visits them.
-using FieldValue =
-    std::variant<SkipField, bool, std::int32_t, float, std::string, Vector2, Vector3, Quaternion, Color, AnimationCurve,
-                 EnumValue, RefTarget, TemplateValue, AssetValue, ArrayLength, EnterStruct>;
-
 /// What JsonFieldReader asks of the file being read: ids, templates, assets, and where errors go.
 class JsonReadContext {
 public:
@@ -82,8 +49,9 @@ public:
 };
 
 /// Validates the JSON of one component against the fields its type visits, recording each value in visiting
-/// order. Visits a default instance and never writes to it (array elements are read through the slots'
-/// default-made prototypes), so one instance serves every component of a type.
+/// order (the recording FieldReplay writes into a built component). Visits a default instance and never writes to it
+/// (array elements are read through the slots' default-made prototypes), so one instance serves every component of a
+/// type.
 class JsonFieldReader final : public FieldVisitor {
 public:
     JsonFieldReader(JsonReadContext& context, std::vector<FieldValue>& out) : context_(context), out_(out) {}
@@ -134,54 +102,6 @@ private:
     std::string_view field_;           // name of the field being read; empty for an array element
     std::vector<std::string> visited_; // field names visited, per frame; kept for their capacity
     std::size_t visitedTop_ = 0;
-};
-
-/// Where FieldApplier finds what recorded references and templates name.
-class FieldApplyContext {
-public:
-    virtual ~FieldApplyContext() = default;
-    /// Points `slot` at the recorded target.
-    virtual void SetRef(RefSlot& slot, const RefTarget& target) = 0;
-    /// The prototype of a template, or null.
-    virtual std::shared_ptr<SceneObject> LoadTemplate(const std::string& path) = 0;
-};
-
-/// Writes values recorded by JsonFieldReader into a fresh component of the same type, in the same order.
-class FieldApplier final : public FieldVisitor {
-public:
-    /// `values` and `context` must outlive the applier.
-    FieldApplier(const FieldValue* values, std::size_t count, FieldApplyContext& context)
-        : values_(values), count_(count), context_(context) {}
-
-    /// False once a value did not match the field visited (a Fields member that lists different fields for
-    /// different states); the fields after it keep their defaults.
-    bool Matched() const { return matched_; }
-
-    void Bool(std::string_view name, bool& v) override;
-    void Int(std::string_view name, std::int32_t& v) override;
-    void Float(std::string_view name, float& v) override;
-    void String(std::string_view name, std::string& v) override;
-    void Vec2(std::string_view name, Vector2& v) override;
-    void Vec3(std::string_view name, Vector3& v) override;
-    void Quat(std::string_view name, Quaternion& v) override;
-    void Col(std::string_view name, Color& v) override;
-    void Curve(std::string_view name, AnimationCurve& v) override;
-    void Enum(std::string_view name, EnumSlot& slot) override;
-    void Reference(std::string_view name, RefSlot& slot) override;
-    void Template(std::string_view name, TemplateRef& v) override;
-    void AssetField(std::string_view name, AssetSlot& slot) override;
-    void Array(std::string_view name, ArraySlot& slot) override;
-    void Struct(std::string_view name, StructSlot& slot) override;
-
-private:
-    /// The next value when it holds a T; null for a skipped field or (after flagging) a mismatch.
-    template <class T> const T* Next();
-
-    const FieldValue* values_;
-    std::size_t count_;
-    std::size_t next_ = 0;
-    FieldApplyContext& context_;
-    bool matched_ = true;
 };
 
 /// Writes a component's fields as the members of a scene-file component, the shape JsonFieldReader reads.

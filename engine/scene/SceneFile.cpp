@@ -481,21 +481,21 @@ private:
 };
 
 /// Points recorded references at the built objects and loads templates through the file's loader.
-class BuildContext final : public FieldApplyContext {
+class BuildContext final : public FieldReplayContext {
 public:
     BuildContext(World& world, ResourceLoader& res, const std::vector<SceneObject*>& objects,
                  const std::vector<Component*>& components)
         : world_(world), res_(res), objects_(objects), components_(components) {}
 
-    void SetRef(RefSlot& slot, const RefTarget& t) override {
-        if (t.object < 0) return slot.Set(nullptr, nullptr);
-        SceneObject* o = objects_[static_cast<std::size_t>(t.object)];
-        Component* c = nullptr;
+    void Resolve(const RefTarget& t, SceneObject*& object, Component*& component) override {
+        object = nullptr;
+        component = nullptr;
+        if (t.object < 0) return;
+        object = objects_[static_cast<std::size_t>(t.object)];
         if (t.component == RefTarget::kTransform)
-            c = &o->GetTransform();
+            component = &object->GetTransform();
         else if (t.component >= 0)
-            c = components_[static_cast<std::size_t>(t.component)];
-        slot.Set(o, c);
+            component = components_[static_cast<std::size_t>(t.component)];
     }
 
     std::shared_ptr<SceneObject> LoadTemplate(const std::string& path) override {
@@ -585,7 +585,7 @@ std::vector<SceneObject*> SceneFile::Build(World& world, Scene* scene, bool firs
     for (std::size_t ci = 0; ci < p.components.size(); ++ci) {
         const Plan::Component& c = p.components[ci];
         if (!components[ci]) continue;
-        FieldApplier apply(p.values.data() + c.firstValue, c.valueCount, context);
+        FieldReplay apply(p.values.data() + c.firstValue, c.valueCount, context);
         c.type->visitFields(*components[ci], apply);
         if (!apply.Matched())
             world.GetLog().Warning("{}: fields of {} on '{}' did not match the file; later ones keep defaults",

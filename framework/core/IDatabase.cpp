@@ -30,7 +30,7 @@ const eng::TypeInfo& CarrierType() {
     return type;
 }
 
-class ReadContext final : public eng::JsonReadContext, public eng::FieldApplyContext {
+class ReadContext final : public eng::JsonReadContext, public eng::FieldReplayContext {
 public:
     ReadContext(std::string file, eng::ResourceLoader& resources, eng::World& world)
         : file_(std::move(file)), resources_(resources), world_(world) {}
@@ -51,13 +51,15 @@ public:
             errors.push_back(e.ToString());
         return check.file ? std::string() : check.problem;
     }
-    std::shared_ptr<eng::Asset> LoadAsset(std::string_view type, std::string_view path,
-                                          std::string& problem) override {
+    std::shared_ptr<eng::Asset> LoadAsset(std::string_view type, std::string_view path, std::string& problem) override {
         std::shared_ptr<eng::Asset> asset = resources_.LoadAsset(type, path);
         if (!asset) problem = "no " + std::string(type) + " asset at '" + std::string(path) + "'";
         return asset;
     }
-    void SetRef(eng::RefSlot&, const eng::RefTarget&) override {}
+    void Resolve(const eng::RefTarget&, eng::SceneObject*& object, eng::Component*& component) override {
+        object = nullptr;
+        component = nullptr;
+    }
     std::shared_ptr<eng::SceneObject> LoadTemplate(const std::string& path) override {
         return resources_.LoadTemplate(path, world_);
     }
@@ -88,7 +90,7 @@ bool IDatabase::ReadFields(IDatabase& database, const nlohmann::ordered_json& js
         eng::JsonFieldReader reader(context, values);
         reader.ReadComponent(CarrierType(), reading, json, "", {});
         if (context.errors.empty()) {
-            eng::FieldApplier applier(values.data(), values.size(), context);
+            eng::FieldReplay applier(values.data(), values.size(), context);
             Carrier writing(database);
             CarrierType().visitFields(writing, applier);
         }

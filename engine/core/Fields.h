@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/BoundEvent.h"
 #include "engine/core/Ref.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"
@@ -129,6 +130,11 @@ public:
     virtual void AssetField(std::string_view name, AssetSlot& slot) = 0;
     virtual void Array(std::string_view name, ArraySlot& slot) = 0;
     virtual void Struct(std::string_view name, StructSlot& slot) = 0;
+    /// A bound event's bindings. Visitors that only look at plain values may leave it out.
+    virtual void Bindings(std::string_view name, BoundEventBase& event) {
+        (void)name;
+        (void)event;
+    }
 };
 
 template <class T> const TypeInfo& TypeOf();
@@ -142,7 +148,9 @@ template <class T> struct IsAssetRef<AssetRef<T>> : std::true_type {};
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
 template <class T>
-concept HasFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 
 template <class T> class RefSlotOf final : public RefSlot {
 public:
@@ -258,6 +266,8 @@ template <class T> void FieldVisitor::operator()(std::string_view name, T& value
     } else if constexpr (detail::IsAssetRef<T>::value) {
         detail::AssetSlotOf<std::remove_reference_t<decltype(*value.asset)>> slot(value);
         AssetField(name, slot);
+    } else if constexpr (std::is_base_of_v<BoundEventBase, T>) {
+        Bindings(name, static_cast<BoundEventBase&>(value));
     } else if constexpr (detail::IsVector<T>::value) {
         detail::ArraySlotOf<typename T::value_type> slot(value);
         Array(name, slot);

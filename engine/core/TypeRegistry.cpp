@@ -1,5 +1,6 @@
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
 namespace eng {
@@ -25,6 +26,13 @@ bool TypeInfo::IsA(const TypeInfo& other) const {
     return false;
 }
 
+const BindableOperation* TypeInfo::FindOperation(std::string_view operation) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const auto& op : t->operations)
+            if (op->name == operation) return op.get();
+    return nullptr;
+}
+
 TypeRegistry& TypeRegistry::Instance() {
     static TypeRegistry registry;
     return registry;
@@ -39,6 +47,16 @@ TypeRegistry::TypeRegistry() {
     AddTypeId(typeid(Component), *detail::TypeSlot<Component>());
     Register<Behavior, Component>("Behavior", "");
     Register<Transform, Component>("Transform", "");
+    BindableOperations behaviour(byName_.at("Behavior")->operations, false);
+    behaviour("SetEnabled", &Behavior::SetEnabled);
+    BindableOperations object(objectOperations_, true);
+    object("SetActive", &SceneObject::SetActive);
+}
+
+const BindableOperation* TypeRegistry::FindObjectOperation(std::string_view name) const {
+    for (const auto& op : objectOperations_)
+        if (op->name == name) return op.get();
+    return nullptr;
 }
 
 const TypeInfo& TypeRegistry::Add(std::unique_ptr<TypeInfo> info) {
@@ -56,7 +74,8 @@ const TypeInfo* TypeRegistry::Find(std::string_view name) const {
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {
     std::vector<const TypeInfo*> out;
-    for (auto& [n, t] : byName_) out.push_back(t.get());
+    for (auto& [n, t] : byName_)
+        out.push_back(t.get());
     return out;
 }
 

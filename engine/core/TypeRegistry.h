@@ -5,11 +5,11 @@
 #include "engine/core/SlabAllocator.h"
 
 #include <map>
-#include <typeindex>
-#include <unordered_map>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -30,8 +30,12 @@ struct TypeInfo {
     bool (*isInstance)(const Component&) = nullptr;
     /// Visits the instance's fields, its bases' first.
     void (*visitFields)(Component&, FieldVisitor&) = nullptr;
+    /// Operations the type itself makes bindable (its bases' are found through FindOperation).
+    std::vector<std::unique_ptr<BindableOperation>> operations;
 
     bool IsA(const TypeInfo& other) const;
+    /// The bindable operation of that name of this type or its nearest base that has one, or null.
+    const BindableOperation* FindOperation(std::string_view operation) const;
 };
 
 /// Every component type, registered once by name. Filled by each layer's registration function before a
@@ -53,6 +57,11 @@ public:
     /// The registered type of a live component (its most derived registered type), or null.
     const TypeInfo* TypeOfInstance(const Component& c) const;
 
+    /// Operations bindable on every scene object (SetActive).
+    const std::vector<std::unique_ptr<BindableOperation>>& ObjectOperations() const { return objectOperations_; }
+    /// The scene-object operation of that name, or null.
+    const BindableOperation* FindObjectOperation(std::string_view name) const;
+
     /// Registered enums by name, for schemas.
     void AddEnum(const EnumInfo& info) { enums_[info.name] = &info; }
     const std::map<std::string, const EnumInfo*, std::less<>>& Enums() const { return enums_; }
@@ -66,6 +75,7 @@ private:
     std::map<std::string, const TypeInfo*, std::less<>> byFullName_;
     std::map<std::string, const EnumInfo*, std::less<>> enums_;
     std::unordered_map<std::type_index, const TypeInfo*> byTypeId_;
+    std::vector<std::unique_ptr<BindableOperation>> objectOperations_;
 };
 
 namespace detail {
@@ -74,7 +84,9 @@ template <class T> const TypeInfo*& TypeSlot() {
     return info;
 }
 template <class T>
-concept HasComponentFields = requires(T& t, FieldVisitor& v) { t.Fields(v); };
+concept HasComponentFields = requires(T& t, FieldVisitor& v) {
+    t.Fields(v);
+};
 /// Whether T lists fields of its own, rather than only inheriting its base's Fields member.
 template <class T, class Base> constexpr bool DeclaresOwnFields() {
     if constexpr (!HasComponentFields<T>)
@@ -84,6 +96,19 @@ template <class T, class Base> constexpr bool DeclaresOwnFields() {
     else
         return !std::is_same_v<decltype(&T::template Fields<FieldVisitor>),
                                decltype(&Base::template Fields<FieldVisitor>)>;
+}
+template <class T>
+concept HasOperations = requires(BindableOperations& ops) {
+    T::Operations(ops);
+};
+/// Whether T lists bindable operations of its own, rather than only inheriting its base's list.
+template <class T, class Base> bool DeclaresOwnOperations() {
+    if constexpr (!HasOperations<T>)
+        return false;
+    else if constexpr (!HasOperations<Base>)
+        return true;
+    else
+        return &T::Operations != &Base::Operations;
 }
 } // namespace detail
 
@@ -112,6 +137,12 @@ template <class T, class Base> const TypeInfo& TypeRegistry::Register(std::strin
         // the base's entry has visited already.
         if constexpr (detail::DeclaresOwnFields<T, Base>()) static_cast<T&>(c).Fields(v);
     };
+    if constexpr (detail::HasOperations<T>) {
+        if (detail::DeclaresOwnOperations<T, Base>()) {
+            BindableOperations ops(info->operations, false);
+            T::Operations(ops);
+        }
+    }
     const TypeInfo& added = Add(std::move(info));
     detail::TypeSlot<T>() = &added;
     AddTypeId(typeid(T), added);

@@ -72,6 +72,17 @@ void FieldCapture::Struct(std::string_view, StructSlot& slot) {
     slot.VisitFields(*this);
 }
 
+void FieldCapture::Bindings(std::string_view, BoundEventBase& event) {
+    BindingsValue v;
+    v.items.reserve(event.Bindings().size());
+    for (const Binding& b : event.Bindings()) {
+        const bool onObject = b.operation && b.operation->onObject;
+        RefTarget target = onObject ? Target(b.object.Get(), nullptr) : Target(nullptr, b.component.Get());
+        v.items.push_back({target, b.operation, b.source, b.constant});
+    }
+    values.emplace_back(std::move(v));
+}
+
 // FieldReplay
 
 template <class T> const T* FieldReplay::Next(std::string_view name) {
@@ -160,6 +171,28 @@ void FieldReplay::Array(std::string_view name, ArraySlot& slot) {
 
 void FieldReplay::Struct(std::string_view name, StructSlot& slot) {
     if (Next<EnterStruct>(name)) slot.VisitFields(*this);
+}
+
+void FieldReplay::Bindings(std::string_view name, BoundEventBase& event) {
+    auto* x = Next<BindingsValue>(name);
+    if (!x) return;
+    std::vector<Binding>& bindings = event.Bindings();
+    bindings.clear();
+    bindings.reserve(x->items.size());
+    for (const BindingsValue::Item& item : x->items) {
+        SceneObject* object = nullptr;
+        Component* component = nullptr;
+        context_.Resolve(item.target, object, component);
+        Binding b;
+        if (item.operation && item.operation->onObject)
+            b.object = Ref<SceneObject>(object);
+        else
+            b.component = Ref<Component>(component);
+        b.operation = item.operation;
+        b.source = item.source;
+        b.constant = item.constant;
+        bindings.push_back(std::move(b));
+    }
 }
 
 } // namespace eng

@@ -52,10 +52,21 @@ struct AssetValue {
     bool loaded = false;
 };
 
+/// A bound event's bindings in order; their targets are recorded like any reference's.
+struct BindingsValue {
+    struct Item {
+        RefTarget target;
+        const BindableOperation* operation = nullptr;
+        Binding::Source source = Binding::Source::None;
+        BindingValue constant;
+    };
+    std::vector<Item> items;
+};
+
 /// One recorded field value.
 using FieldValue =
     std::variant<SkipField, bool, std::int32_t, float, std::string, Vector2, Vector3, Quaternion, Color, AnimationCurve,
-                 EnumValue, RefTarget, TemplateValue, AssetValue, ArrayLength, EnterStruct>;
+                 EnumValue, RefTarget, TemplateValue, AssetValue, ArrayLength, EnterStruct, BindingsValue>;
 
 /// Records every field of a live component in visiting order; references go through `objects` and
 /// `components`, the targets met.
@@ -81,6 +92,7 @@ public:
     void AssetField(std::string_view name, AssetSlot& slot) override;
     void Array(std::string_view name, ArraySlot& slot) override;
     void Struct(std::string_view name, StructSlot& slot) override;
+    void Bindings(std::string_view name, BoundEventBase& event) override;
 
 private:
     RefTarget Target(SceneObject* object, Component* component);
@@ -133,6 +145,7 @@ public:
     void AssetField(std::string_view name, AssetSlot& slot) override;
     void Array(std::string_view name, ArraySlot& slot) override;
     void Struct(std::string_view name, StructSlot& slot) override;
+    void Bindings(std::string_view name, BoundEventBase& event) override;
 
 private:
     /// The next value when it holds a T; null for a skipped field or (after flagging) a mismatch.

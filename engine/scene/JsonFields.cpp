@@ -329,6 +329,132 @@ void JsonFieldReader::Struct(std::string_view name, StructSlot& slot) {
     path_.resize(base);
 }
 
+bool JsonFieldReader::ReadBinding(const Json& json, const std::string& pointer, BindingKind eventArgument,
+                                  BindingsValue::Item& out) {
+    if (!json.is_object()) {
+        context_.Error(pointer, "expected a binding: {\"target\": {\"ref\": \"id\"}, \"operation\": \"name\"}");
+        return false;
+    }
+    bool ok = true;
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (it.key() != "target" && it.key() != "operation" && it.key() != "argument") {
+            context_.Error(pointer + "/" + JsonPointerSegment(it.key()), fmt::format("unknown member '{}'", it.key()));
+            ok = false;
+        }
+    const std::string* id = nullptr;
+    if (auto t = json.find("target"); t == json.end()) {
+        context_.Error(pointer, "a binding needs a \"target\"");
+        ok = false;
+    } else if (!(id = SingleString(*t, "ref"))) {
+        context_.Error(pointer + "/target", "expected a reference: {\"ref\": \"id\"}");
+        ok = false;
+    }
+    const std::string* name = nullptr;
+    if (auto o = json.find("operation"); o == json.end()) {
+        context_.Error(pointer, "a binding needs an \"operation\"");
+        ok = false;
+    } else if (!o->is_string()) {
+        context_.Error(pointer + "/operation", "expected the name of an operation");
+        ok = false;
+    } else {
+        name = o->get_ptr<const std::string*>();
+    }
+    if (!id || !name) return false;
+
+    std::string problem;
+    bool operationFault = false;
+    const BindableOperation* op = nullptr;
+    out.target = context_.ResolveBinding(*id, *name, op, problem, operationFault);
+    if (!op) {
+        if (!problem.empty()) context_.Error(pointer + (operationFault ? "/operation" : "/target"), std::move(problem));
+        return false;
+    }
+    out.operation = op;
+
+    const BindingKind param = op->parameter;
+    auto argument = json.find("argument");
+    const std::string at = pointer + "/argument";
+    if (param == BindingKind::None) {
+        out.source = Binding::Source::None;
+        if (argument != json.end()) {
+            context_.Error(at, fmt::format("'{}' takes no argument", op->name));
+            return false;
+        }
+        return ok;
+    }
+    if (argument == json.end()) {
+        context_.Error(pointer, fmt::format("'{}' takes {}: give \"argument\": \"event\" or {{\"constant\": ...}}",
+                                            op->name, BindingKindName(param)));
+        return false;
+    }
+    if (argument->is_string() && argument->get_ref<const std::string&>() == "event") {
+        if (eventArgument == BindingKind::None) {
+            context_.Error(
+                at, fmt::format("the event passes no argument; '{}' takes {}", op->name, BindingKindName(param)));
+            return false;
+        }
+        if (eventArgument != param) {
+            context_.Error(at, fmt::format("the event passes {}; '{}' takes {}", BindingKindName(eventArgument),
+                                           op->name, BindingKindName(param)));
+            return false;
+        }
+        out.source = Binding::Source::Event;
+        return ok;
+    }
+    if (!argument->is_object() || argument->size() != 1 || !argument->contains("constant")) {
+        context_.Error(at, "expected \"event\" or {\"constant\": value}");
+        return false;
+    }
+    const Json& c = (*argument)["constant"];
+    out.source = Binding::Source::Constant;
+    const std::string cat = at + "/constant";
+    switch (param) {
+    case BindingKind::Bool:
+        if (!c.is_boolean()) break;
+        out.constant = c.get<bool>();
+        return ok;
+    case BindingKind::Int: {
+        std::int64_t v = 0;
+        if (ReadJsonInt(c, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max(), v) !=
+            JsonIntRead::Ok)
+            break;
+        out.constant = static_cast<std::int32_t>(v);
+        return ok;
+    }
+    case BindingKind::Float:
+        if (!c.is_number()) break;
+        out.constant = JsonToFloat(c);
+        return ok;
+    case BindingKind::String:
+        if (!c.is_string()) break;
+        out.constant = c.get<std::string>();
+        return ok;
+    default:
+        break;
+    }
+    context_.Error(cat, fmt::format("expected {} ('{}' takes it)", BindingKindName(param), op->name));
+    return false;
+}
+
+void JsonFieldReader::Bindings(std::string_view name, BoundEventBase& event) {
+    const Json* j = Take(name);
+    if (!j) return Push(SkipField{});
+    if (!j->is_array())
+        return Fail("expected an array of bindings: [{\"target\": {\"ref\": \"id\"}, \"operation\": \"name\"}, ...]");
+    const std::string at = FieldPointer();
+    BindingsValue v;
+    bool ok = true;
+    for (std::size_t i = 0; i < j->size(); ++i) {
+        BindingsValue::Item item;
+        if (ReadBinding((*j)[i], at + "/" + std::to_string(i), event.ArgumentKind(), item))
+            v.items.push_back(std::move(item));
+        else
+            ok = false;
+    }
+    if (!ok) return Push(SkipField{});
+    Push(std::move(v));
+}
+
 // JsonFieldWriter
 
 JsonFieldWriter::JsonFieldWriter(RefWriter refToJson) : refToJson_(std::move(refToJson)) {
@@ -409,6 +535,34 @@ void JsonFieldWriter::Array(std::string_view name, ArraySlot& slot) {
     stack_.pop_back();
     Put(name, std::move(done));
 }
+void JsonFieldWriter::Bindings(std::string_view name, BoundEventBase& event) {
+    Json out = Json::array();
+    for (const Binding& b : event.Bindings()) {
+        if (!b.operation) continue;
+        Component* c = b.operation->onObject ? nullptr : b.component.Get();
+        SceneObject* o = c ? &c->Object() : (b.operation->onObject ? b.object.Get() : nullptr);
+        Json binding{{"target", refToJson_ && o ? refToJson_(o, c) : Json(nullptr)}, {"operation", b.operation->name}};
+        if (b.source == Binding::Source::Event) {
+            binding["argument"] = "event";
+        } else if (b.source == Binding::Source::Constant) {
+            Json value = std::visit(
+                [](const auto& x) -> Json {
+                    using X = std::decay_t<decltype(x)>;
+                    if constexpr (std::is_same_v<X, std::monostate>)
+                        return nullptr;
+                    else if constexpr (std::is_same_v<X, float>)
+                        return Number(x);
+                    else
+                        return x;
+                },
+                b.constant);
+            binding["argument"] = Json{{"constant", std::move(value)}};
+        }
+        out.push_back(std::move(binding));
+    }
+    Put(name, std::move(out));
+}
+
 void JsonFieldWriter::Struct(std::string_view name, StructSlot& slot) {
     stack_.push_back(Json::object());
     slot.VisitFields(*this);

@@ -46,6 +46,19 @@ public:
     virtual std::string CheckTemplate(std::string_view path) = 0;
     /// Loads `{"asset": path}` of an asset type; on failure sets `problem` and returns null.
     virtual std::shared_ptr<Asset> LoadAsset(std::string_view type, std::string_view path, std::string& problem) = 0;
+    /// Resolves a binding's target `{"ref": id}` and the name of the operation it calls: the operation the
+    /// target's type registers as bindable, and the target to record. On failure returns a null operation
+    /// and sets `problem` (empty when the fault was reported already) and `operationFault` (whether the
+    /// fault lies with the operation's name rather than the target).
+    virtual RefTarget ResolveBinding(std::string_view id, std::string_view operation, const BindableOperation*& op,
+                                     std::string& problem, bool& operationFault) {
+        (void)id;
+        (void)operation;
+        op = nullptr;
+        operationFault = false;
+        problem = "bound events cannot be wired here";
+        return {};
+    }
 };
 
 /// Validates the JSON of one component against the fields its type visits, recording each value in visiting
@@ -76,6 +89,7 @@ public:
     void AssetField(std::string_view name, AssetSlot& slot) override;
     void Array(std::string_view name, ArraySlot& slot) override;
     void Struct(std::string_view name, StructSlot& slot) override;
+    void Bindings(std::string_view name, BoundEventBase& event) override;
 
 private:
     /// An object whose members are fields, or one array element read as the next field visited. Pointers are
@@ -94,6 +108,9 @@ private:
     void Fail(std::string message);
     void Push(FieldValue v) { out_.push_back(std::move(v)); }
     void CheckMembers(std::initializer_list<std::string_view> reserved);
+    /// Reads one binding at `pointer` into `out`; false (with the errors recorded) when it is not one.
+    bool ReadBinding(const nlohmann::ordered_json& json, const std::string& pointer, BindingKind eventArgument,
+                     BindingsValue::Item& out);
 
     JsonReadContext& context_;
     std::vector<FieldValue>& out_;
@@ -131,6 +148,7 @@ public:
     void AssetField(std::string_view name, AssetSlot& slot) override;
     void Array(std::string_view name, ArraySlot& slot) override;
     void Struct(std::string_view name, StructSlot& slot) override;
+    void Bindings(std::string_view name, BoundEventBase& event) override;
 
     /// A float as the JSON number with the shortest text that reads back to it; null when not finite.
     static nlohmann::ordered_json Number(float v);

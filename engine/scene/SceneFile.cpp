@@ -63,6 +63,15 @@ struct StringHash {
     std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
 };
 
+/// The bindable operations of a type and its bases, for an error message.
+std::string OperationNames(const TypeInfo* type) {
+    std::string out;
+    for (const TypeInfo* t = type; t; t = t->base)
+        for (const auto& op : t->operations)
+            out += (out.empty() ? "bindable: " : ", ") + op->name;
+    return out.empty() ? "it has none" : out;
+}
+
 /// Validates one file into a plan. Walks the object tree with explicit stacks: its depth comes from the data.
 class Validator final : public JsonReadContext {
 public:
@@ -117,6 +126,40 @@ public:
             if (t && t->IsA(*target)) return {e.index, static_cast<std::int32_t>(ci)};
         }
         problem = fmt::format("object '{}' has no component that is a {}", id, target->name);
+        return {};
+    }
+
+    RefTarget ResolveBinding(std::string_view id, std::string_view operation, const BindableOperation*& op,
+                             std::string& problem, bool& operationFault) override {
+        op = nullptr;
+        operationFault = false;
+        auto it = ids_.find(id);
+        if (it == ids_.end()) {
+            problem = fmt::format("no object or component with id '{}'", id);
+            return {};
+        }
+        const IdEntry& e = it->second;
+        operationFault = true;
+        if (e.component) {
+            const auto& c = plan_.components[static_cast<std::size_t>(e.index)];
+            if (!c.type) return {}; // its type was refused already
+            op = c.type->FindOperation(operation);
+            if (!op)
+                problem = fmt::format("{} has no bindable operation '{}' ({})", c.type->name, operation,
+                                      OperationNames(c.type));
+            return {c.object, e.index};
+        }
+        // An object id: the object's own operations, else its first component whose type has the operation.
+        op = TypeRegistry::Instance().FindObjectOperation(operation);
+        if (op) return {e.index, -1};
+        const auto& o = plan_.objects[static_cast<std::size_t>(e.index)];
+        for (std::uint32_t k = 0; k < o.componentCount; ++k) {
+            std::uint32_t ci = o.firstComponent + k;
+            const TypeInfo* t = plan_.components[ci].type;
+            if (t && (op = t->FindOperation(operation))) return {e.index, static_cast<std::int32_t>(ci)};
+        }
+        problem =
+            fmt::format("object '{}' has no bindable operation '{}', nor has any of its components", id, operation);
         return {};
     }
 

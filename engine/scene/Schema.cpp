@@ -4,6 +4,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeRegistry.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -85,6 +86,11 @@ public:
         }
         Put(name, {{"type", "array"}, {"items", std::move(items)}});
     }
+    void Bindings(std::string_view name, BoundEventBase& event) override {
+        Put(name, {{"type", "array"},
+                   {"items", DefRef("binding")},
+                   {"description", "a bound event passing " + std::string(BindingKindName(event.ArgumentKind()))}});
+    }
     void Struct(std::string_view name, StructSlot& slot) override {
         // A struct type that contains itself (through an array) would nest without end: cut it off.
         if (frames_.size() >= kMaxNesting) return Put(name, {{"type", "object"}});
@@ -113,6 +119,36 @@ private:
     Json& defs_;
     std::vector<Frame> frames_;
 };
+
+/// One binding of a bound event: a target, the name of an operation it offers, and where its argument comes
+/// from.
+Json BindingSchema() {
+    std::vector<std::string> names;
+    auto add = [&names](const std::string& n) {
+        if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+    };
+    const TypeRegistry& registry = TypeRegistry::Instance();
+    for (const auto& op : registry.ObjectOperations())
+        add(op->name);
+    for (const TypeInfo* t : registry.All())
+        for (const auto& op : t->operations)
+            add(op->name);
+    std::sort(names.begin(), names.end());
+    Json target{{"type", "object"},
+                {"properties", {{"ref", {{"type", "string"}, {"minLength", 1}}}}},
+                {"required", {"ref"}},
+                {"additionalProperties", false}};
+    Json constant{{"type", "object"},
+                  {"properties", {{"constant", {{"type", {"boolean", "number", "string"}}}}}},
+                  {"required", {"constant"}},
+                  {"additionalProperties", false}};
+    Json argument{{"oneOf", Json::array({Json{{"const", "event"}}, std::move(constant)})}};
+    return Json{{"type", "object"},
+                {"properties",
+                 {{"target", std::move(target)}, {"operation", {{"enum", names}}}, {"argument", std::move(argument)}}},
+                {"required", {"target", "operation"}},
+                {"additionalProperties", false}};
+}
 
 Json ObjectSchema() {
     Json str{{"type", "string"}};
@@ -150,6 +186,7 @@ Json SceneSchema() {
     defs["ref"] = NamedLink("ref");
     defs["template"] = NamedLink("template");
     defs["asset"] = NamedLink("asset");
+    defs["binding"] = BindingSchema();
 
     Json choices = Json::array();
     std::vector<std::pair<std::string, Json>> types;

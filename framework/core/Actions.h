@@ -3,8 +3,8 @@
 #include "framework/core/IAction.h"
 #include "framework/core/IActionsList.h"
 
+#include "engine/core/BoundEvent.h"
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 
 #include <memory>
@@ -31,10 +31,10 @@ public:
     bool destroyAfterFinishing = false;
     /// Set when the object is destroyed.
     bool isDestroyed = false;
-    /// Raised with the target when a run starts.
-    eng::Event<eng::SceneObject*> onExecute;
-    /// Raised when a run finishes.
-    eng::Event<> onFinish;
+    /// Raised with the target when a run starts; scene files bind it.
+    eng::BoundEvent<eng::SceneObject*> onExecute;
+    /// Raised when a run finishes; scene files bind it.
+    eng::BoundEvent<> onFinish;
 
     /// The run request, with `target` as invoker (may be null); dropped silently when it cannot be served.
     virtual void Execute(eng::SceneObject* target, ActionParameters parameters);
@@ -58,6 +58,8 @@ public:
         v("actionsList", actionsList);
         v("runInBackground", runInBackground);
         v("destroyAfterFinishing", destroyAfterFinishing);
+        v("onExecute", onExecute);
+        v("onFinish", onFinish);
     }
 
 private:

@@ -11,6 +11,11 @@ public:
     float slowTimeScale = 0.0f;
 
     template <class V> void Fields(V& v) { v("slowTimeScale", slowTimeScale); }
+    /// Both operations are open to bound events.
+    static void Operations(eng::BindableOperations& ops) {
+        ops("SlowDownTime", &TimeScaleController::SlowDownTime);
+        ops("SpeedUpTime", &TimeScaleController::SpeedUpTime);
+    }
 
     /// The World's time scale becomes slowTimeScale.
     void SlowDownTime();

@@ -36,6 +36,12 @@ public:
         v("maxScopeFOV", maxScopeFOV);
         v("scopeFOVChangeSpeed", scopeFOVChangeSpeed);
     }
+    /// What scene data may bind to (the scope animation's events, an action list's start or finish).
+    static void Operations(eng::BindableOperations& ops) {
+        ops("ChangeScopeFOV", &Scope::ChangeScopeFOV);
+        ops("EnablePostProcessing", &Scope::EnablePostProcessing);
+        ops("DisablePostProcessing", &Scope::DisablePostProcessing);
+    }
 
     /// Field of view = `val` limited to [minScopeFOV, maxScopeFOV].
     void SetScopeFOV(float val);

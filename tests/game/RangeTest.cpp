@@ -117,3 +117,20 @@ TEST_F(RangeTest, TheZoomSliderNarrowsTheMainView) {
 }
 
 } // namespace
+
+namespace {
+
+/// Range before its first frame: its start script runs then.
+class RangeStartTest : public test::GameFixture {};
+
+TEST_F(RangeStartTest, TheStartScriptsBoundEventsRestoreTimeAndSwitchOnTheScopeView) {
+    ASSERT_TRUE(Load("Range"));
+    W().SetTimeScale(0.5f); // left over from a slow-motion sequence
+    eng::SceneObject& view = Get("Player/Camera/ScopeView");
+    EXPECT_FALSE(view.ActiveSelf());
+    Frames(1);
+    EXPECT_EQ(W().TimeScale(), 1.0f) << "onExecute: TimeScaleController.SpeedUpTime";
+    EXPECT_TRUE(view.ActiveSelf()) << "onFinish: Scope.EnablePostProcessing";
+}
+
+} // namespace

@@ -44,6 +44,12 @@ public:
         v("hp", hp);
         v("other", other);
     }
+    void Hurt(std::int32_t by) { hp -= by; }
+    void Slow(float) {}
+    static void Operations(eng::BindableOperations& ops) {
+        ops("Hurt", &FuzzTarget::Hurt);
+        ops("Slow", &FuzzTarget::Slow);
+    }
 };
 
 class FuzzProbe : public eng::Behavior {
@@ -61,11 +67,13 @@ public:
     std::vector<FuzzStep> steps;
     eng::TemplateRef prefab;
     eng::AssetRef<FuzzNote> note;
-    // Reads its references in the created hook, as game code does.
+    eng::BoundEvent<float> onCreated;
+    // Reads its references in the created hook, as game code does, and raises its bound event.
     void OnCreated() override {
         if (target) target->hp += 1;
         for (auto& s : squad)
             if (s) s->hp += 1;
+        onCreated.Invoke(speed);
     }
     template <class V> void Fields(V& v) {
         v("on", on);
@@ -81,6 +89,7 @@ public:
         v("steps", steps);
         v("prefab", prefab);
         v("note", note);
+        v("onCreated", onCreated);
     }
 };
 

@@ -32,10 +32,16 @@ void Bullet::Rotate() {
 void Bullet::CheckDistanceToEnemy() {
     // The distance is a float and the limit a double: a float distance of exactly 0.1f lies just beyond 0.1.
     const float d = eng::Vector3::Distance(GetTransform().Position(), hitPoint);
-    if (!(static_cast<double>(d) <= ARRIVAL_DISTANCE) || isEnemyShot) return;
+    if (static_cast<double>(d) <= ARRIVAL_DISTANCE) ReportHit();
+}
+
+bool Bullet::ReportHit() {
     eng::Transform* hit = hitTransform.Get();
-    if (hit == nullptr) return;
-    if (EnemyController* enemy = hit->Object().GetComponentInParent<EnemyController>()) ShootEnemy(hit, *enemy);
+    if (isEnemyShot || hit == nullptr) return false;
+    EnemyController* enemy = EnemyController::Find(hit->Object());
+    if (enemy == nullptr) return false;
+    ShootEnemy(hit, *enemy);
+    return true;
 }
 
 void Bullet::ShootEnemy(eng::Transform* hit, EnemyController& enemy) {

@@ -143,17 +143,6 @@ void BulletTimeController::OnUpdate() {
     if (activeBullet && CheckIfBulletIsNearTarget()) ChangeCamera();
 }
 
-void BulletTimeController::ReportKill(eng::Transform& hit) {
-    eng::Transform* parent = hit.Parent();
-    EnemyController* enemy = parent ? parent->Object().GetComponent<EnemyController>() : nullptr;
-    if (enemy == nullptr) {
-        GetWorld().GetLog().Error("{} on '{}': the hit object '{}' has no EnemyController on its parent", kType,
-                                  Object().Path(), hit.Object().Path());
-        return;
-    }
-    enemy->OnEnemyShot(&hit.Object());
-}
-
 void BulletTimeController::ChangeCamera() {
     Bullet* bullet = activeBullet.Get();
     if (isLastCameraActive || bullet == nullptr) return;
@@ -161,9 +150,10 @@ void BulletTimeController::ChangeCamera() {
     DestroyTrackcamSetup();
 
     const eng::Ref<eng::Transform> hit(bullet->GetHitEnemyTransform());
-    const bool reported = bullet->isEnemyShot;
-    bullet->isEnemyShot = true;
-    if (hit && !reported) ReportKill(*hit);
+    if (hit && !bullet->isEnemyShot && !bullet->ReportHit())
+        GetWorld().GetLog().Error("{} on '{}': the hit object '{}' has no EnemyController; the bullet reports when "
+                                  "it arrives",
+                                  kType, Object().Path(), hit->Object().Path());
 
     // Listeners of the kill's events may have removed the zombie or the bullet.
     if (hit && activeBullet) {

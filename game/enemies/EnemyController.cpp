@@ -13,6 +13,10 @@
 
 using Tavrin::Variables::VariablesManager;
 
+EnemyController* EnemyController::Find(const eng::SceneObject& hit) {
+    return hit.GetComponentInParent<EnemyController>();
+}
+
 float EnemyController::reduceEnemyCount() {
     // Strict unboxing: a count that is not a declared Number variable is a TypeError.
     const float count = VariablesManager::GetGlobal(GameNames::LEVEL_ENEMY_COUNT).As<float>() - 1.0f;

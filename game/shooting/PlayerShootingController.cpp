@@ -109,7 +109,7 @@ void PlayerShootingController::Shoot() {
     const eng::Ref<eng::SceneObject> shotRef(&shot);
     const eng::Ref<eng::Transform> hitTransform(hit->transform());
     const eng::Vector3 hitPoint = hit->point;
-    EnemyController* enemy = shot.GetComponentInParent<EnemyController>();
+    EnemyController* enemy = EnemyController::Find(shot);
     eng::Transform& muzzle = Require(bulletSpawnTransform.Get(), *this, kType, "no bulletSpawnTransform");
     const eng::Vector3 muzzlePosition = muzzle.Position();
     if (enemy == nullptr) return;

@@ -1,18 +1,19 @@
 #include "game/bullettime/Bullet.h"
 
+#include "game/common/ConfigurationError.h"
 #include "game/enemies/EnemyController.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
 namespace {
-constexpr float kMinAimLength = 0.00001f;
+constexpr float MIN_AIM_LENGTH = 0.00001f;
 } // namespace
 
 void Bullet::Launch(float force, eng::Transform* hit, eng::Vector3 point) {
     const eng::Vector3 v = point - GetTransform().Position();
     const float length = v.Magnitude();
-    direction = length > kMinAimLength ? v / length : eng::Vector3::zero;
+    direction = length > MIN_AIM_LENGTH ? v / length : eng::Vector3::zero;
     shootingForce = force;
     hitTransform = eng::Ref<eng::Transform>(hit);
     hitPoint = point;
@@ -25,8 +26,8 @@ void Bullet::Move() {
 }
 
 void Bullet::Rotate() {
-    if (eng::Transform* visual = visualTransform.Get())
-        visual->Rotate(eng::Vector3::forward, SPIN_SPEED * GetWorld().GetTime().deltaTime, eng::Space::Self);
+    eng::Transform& visual = Require(visualTransform.Get(), *this, "Bullet", "no visualTransform");
+    visual.Rotate(eng::Vector3::forward, SPIN_SPEED * GetWorld().GetTime().deltaTime, eng::Space::Self);
 }
 
 void Bullet::CheckDistanceToEnemy() {

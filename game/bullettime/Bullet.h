@@ -44,7 +44,7 @@ public:
 
     /// Moves along `direction` by the frame's scaled time.
     void Move();
-    /// Spins the model.
+    /// Spins the model; a missing visualTransform is a configuration error.
     void Rotate();
     /// ReportHit when the bullet is within ARRIVAL_DISTANCE of the hit point.
     void CheckDistanceToEnemy();

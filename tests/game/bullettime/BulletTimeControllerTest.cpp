@@ -58,7 +58,10 @@ protected:
         sequence->finishingCameraDuration = 3.0f;
 
         eng::SceneObject& bulletObject = W().CreateObject("Bullet");
+        eng::SceneObject& visual = W().CreateObject("Visual");
+        visual.GetTransform().SetParent(&bulletObject.GetTransform(), false);
         bullet = &bulletObject.AddComponent<Bullet>();
+        bullet->visualTransform = eng::Ref<eng::Transform>(&visual.GetTransform());
 
         W().GetObservers().destroyed = [this](eng::SceneObject& o) { journal.push_back("destroy " + o.Path()); };
         W().SetTimeScaleListener([this](float scale) { journal.push_back(fmt::format("timescale {}", scale)); });

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Joystick.h"
 
 /// Aims the player rig with the on-screen joystick: the horizontal axis turns the rig's own object about the
@@ -39,6 +40,8 @@ public:
     float currentRotationX = 0.0f;
     /// Degrees per second at full deflection.
     float mouseSensivity = 0.0f;
+    /// The rigid body on this object, found when the component is created; nothing uses it.
+    eng::Ref<eng::RigidBody> rb;
 
     template <class V> void Fields(V& v) {
         v("scope", scope);
@@ -57,6 +60,8 @@ public:
     /// The rig never walks.
     void HandleTranslation() {}
 
+    /// Finds rb.
+    void OnCreated() override;
     /// The sensitivity from maxMouseSensivity, and the start angles from this object's world rotation (0..360).
     void OnFirstFrame() override;
     /// GetInput.

@@ -38,7 +38,8 @@ class BulletTimeController : public eng::Behavior {
 public:
     /// The switcher on the second rendering camera; its object is switched on for the sequence and off at its end.
     eng::Ref<eng::rig::CameraSwitcher> cameraBrain;
-    /// Candidate setups for the view beside the bullet, each with its distance window.
+    /// Candidate setups for the view beside the bullet, each with its distance window. "Tacking", not
+    /// "Tracking", on purpose: scene files name it so.
     std::vector<BulletTrackingSetup> bulletTackingSetup;
     /// Candidate setups for the view at the zombie.
     std::vector<TargetTrackingSetup> enemyTrackingSetup;

@@ -6,7 +6,10 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 
+#include <string_view>
+
 namespace {
+constexpr std::string_view TYPE = "Bullet";
 constexpr float MIN_AIM_LENGTH = 0.00001f;
 } // namespace
 
@@ -26,7 +29,7 @@ void Bullet::Move() {
 }
 
 void Bullet::Rotate() {
-    eng::Transform& visual = Require(visualTransform.Get(), *this, "Bullet", "no visualTransform");
+    eng::Transform& visual = Require(visualTransform.Get(), *this, TYPE, "no visualTransform");
     visual.Rotate(eng::Vector3::forward, SPIN_SPEED * GetWorld().GetTime().deltaTime, eng::Space::Self);
 }
 

@@ -11,6 +11,7 @@
 #include "game/enemies/ZombieBehaviour.h"
 #include "game/shooting/PlayerMovementController.h"
 #include "game/shooting/PlayerShootingController.h"
+#include "game/shooting/RotateCamera.h"
 #include "game/shooting/Scope.h"
 
 #include "engine/anim/AnimTypes.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
     registry.Register<Scope, eng::Behavior>("Scope", "");
     registry.Register<PlayerShootingController, eng::Behavior>("PlayerShootingController", "");
     registry.Register<PlayerMovementController, eng::Behavior>("PlayerMovementController", "");
+    registry.Register<RotateCamera, eng::Behavior>("RotateCamera", "");
     registry.Register<Bullet, eng::Behavior>("Bullet", "");
     registry.Register<BulletTimeController, eng::Behavior>("BulletTimeController", "");
     registry.Register<TrackcamPathController, eng::Behavior>("TrackcamPathController", "");

@@ -38,6 +38,12 @@ Touch Input::GetTouch(int index) const {
     return touches_[static_cast<std::size_t>(index)].touch;
 }
 
+float Input::GetAxis(std::string_view name) const {
+    if (name == MOUSE_X) return mouseDelta_.x;
+    if (name == MOUSE_Y) return -mouseDelta_.y;
+    return 0.0f;
+}
+
 std::optional<WidgetInfo> Input::LocateWidget(std::string_view name) const {
     if (!widgetLocator_) return std::nullopt;
     return widgetLocator_(name);
@@ -49,16 +55,20 @@ void Input::Frame() {
     for (auto& b : buttons_)
         b &= kHeld;
     pointerEvents_.clear();
+    mouseDelta_ = Vector2::zero;
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const ActiveTouch& t) {
                                       return t.touch.phase == TouchPhase::Ended ||
                                              t.touch.phase == TouchPhase::Canceled;
                                   }),
                    touches_.end());
-    for (auto& t : touches_) {
+    liveTouches_.clear();
+    for (std::size_t i = 0; i < touches_.size(); ++i) {
+        ActiveTouch& t = touches_[i];
         t.touch.phase = TouchPhase::Stationary;
         t.touch.deltaPosition = Vector2::zero;
         t.frameStart = t.touch.position;
+        liveTouches_.emplace(t.touch.fingerId, i);
     }
 
     // A copy, so a source that removes itself (or adds another) does not disturb this pass.
@@ -93,7 +103,7 @@ void Input::ApplyKey(Key key, bool down) {
 void Input::ApplyMouse(const InputEvent& e) {
     if (e.kind == PointerKind::Cancel) return;
     if (e.kind == PointerKind::Move) {
-        mousePosition_ = e.position;
+        MoveMouse(e.position);
         pointerEvents_.push_back({e.kind, kMousePointer, 0, e.position});
         return;
     }
@@ -102,36 +112,44 @@ void Input::ApplyMouse(const InputEvent& e) {
     const bool down = e.kind == PointerKind::Down;
     if (down == ((b & kHeld) != 0)) return;
     b = down ? static_cast<std::uint8_t>(b | kHeld | kPressed) : static_cast<std::uint8_t>((b & ~kHeld) | kReleased);
-    mousePosition_ = e.position;
+    MoveMouse(e.position);
     pointerEvents_.push_back({e.kind, kMousePointer, e.button, e.position});
 }
 
+void Input::MoveMouse(Vector2 to) {
+    if (mouseSeen_)
+        mouseDelta_ = {mouseDelta_.x + (to.x - mousePosition_.x), mouseDelta_.y + (to.y - mousePosition_.y)};
+    mousePosition_ = to;
+    mouseSeen_ = true;
+}
+
 void Input::ApplyTouch(const InputEvent& e) {
-    // The finger's live touch; one that ended earlier this frame is kept for readers but is no longer live, so
-    // the same finger can go down again within the frame.
-    auto live = std::find_if(touches_.begin(), touches_.end(), [&e](const ActiveTouch& t) {
-        return t.touch.fingerId == e.pointerId && t.touch.phase != TouchPhase::Ended &&
-               t.touch.phase != TouchPhase::Canceled;
-    });
+    // The finger's live touch, found by its id: one that ended earlier this frame is kept for readers but is no
+    // longer live, so the same finger can go down again within the frame.
+    ++touchRecordsExamined_;
+    const auto live = liveTouches_.find(e.pointerId);
     if (e.kind == PointerKind::Down) {
-        if (live != touches_.end()) return;
+        if (live != liveTouches_.end()) return;
         ActiveTouch t;
         t.touch.fingerId = e.pointerId;
         t.touch.position = e.position;
         t.touch.phase = TouchPhase::Began;
         t.frameStart = e.position;
         touches_.push_back(t);
+        liveTouches_.emplace(e.pointerId, touches_.size() - 1);
     } else {
-        if (live == touches_.end()) return;
-        Touch& t = live->touch;
+        if (live == liveTouches_.end()) return;
+        ActiveTouch& active = touches_[live->second];
+        Touch& t = active.touch;
         t.position = e.position;
-        t.deltaPosition = {e.position.x - live->frameStart.x, e.position.y - live->frameStart.y};
+        t.deltaPosition = {e.position.x - active.frameStart.x, e.position.y - active.frameStart.y};
         if (e.kind == PointerKind::Up)
             t.phase = TouchPhase::Ended;
         else if (e.kind == PointerKind::Cancel)
             t.phase = TouchPhase::Canceled;
         else if (t.phase != TouchPhase::Began)
             t.phase = TouchPhase::Moved;
+        if (e.kind == PointerKind::Up || e.kind == PointerKind::Cancel) liveTouches_.erase(live);
     }
     pointerEvents_.push_back({e.kind, e.pointerId, 0, e.position});
 }

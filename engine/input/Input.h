@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -58,6 +59,15 @@ public:
     /// The mouse's last known position: pixels, top-left origin, y down.
     Vector2 MousePosition() const { return mousePosition_; }
 
+    /// Name of the axis of the mouse's movement to the right.
+    static constexpr std::string_view MOUSE_X = "Mouse X";
+    /// Name of the axis of the mouse's movement upwards.
+    static constexpr std::string_view MOUSE_Y = "Mouse Y";
+    /// A named axis: MOUSE_X and MOUSE_Y are the pixels the mouse moved this frame, to the right and upwards
+    /// (screen y grows downwards, so "Mouse Y" is its negated change); the first position ever seen moves
+    /// nothing. 0 for any other name.
+    float GetAxis(std::string_view name) const;
+
     /// Touches of this frame in the order they began; those that ended this frame are still listed.
     int TouchCount() const { return static_cast<int>(touches_.size()); }
     /// Touch `index` (0 to TouchCount() - 1); a default Touch (fingerId -1, Canceled) out of range.
@@ -70,6 +80,10 @@ public:
     void SetWidgetLocator(WidgetLocator locator) { widgetLocator_ = std::move(locator); }
     /// The UI object of that name; none when nothing is installed or no object has that name.
     std::optional<WidgetInfo> LocateWidget(std::string_view name) const;
+
+    /// Touch records examined to find the live touch of a finger, since this Input was made: the work that
+    /// applying touch events costs, which tests and benchmarks bound.
+    std::uint64_t TouchRecordsExamined() const { return touchRecordsExamined_; }
 
 private:
     static constexpr std::uint8_t kHeld = 1;
@@ -98,6 +112,7 @@ private:
     void ApplyKey(Key key, bool down);
     void ApplyMouse(const InputEvent& e);
     void ApplyTouch(const InputEvent& e);
+    void MoveMouse(Vector2 to);
 
     World& world_;
     int hook_ = 0;
@@ -108,9 +123,13 @@ private:
     std::array<std::uint8_t, kKeyCount> keys_{};
     std::array<std::uint8_t, kMouseButtonCount> buttons_{};
     Vector2 mousePosition_;
+    bool mouseSeen_ = false;
+    Vector2 mouseDelta_; // this frame's movement, pixels, y down
     std::vector<ActiveTouch> touches_;
+    std::unordered_map<int, std::size_t> liveTouches_; // finger id -> index in touches_ of its live touch
     std::vector<PointerEvent> pointerEvents_;
     WidgetLocator widgetLocator_;
+    std::uint64_t touchRecordsExamined_ = 0;
 };
 
 } // namespace eng

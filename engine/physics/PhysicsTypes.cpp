@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
 namespace eng {
@@ -13,6 +14,7 @@ void RegisterPhysicsTypes() {
     r.Register<BoxCollider, Collider>("BoxCollider", "");
     r.Register<SphereCollider, Collider>("SphereCollider", "");
     r.Register<CapsuleCollider, Collider>("CapsuleCollider", "");
+    r.Register<RigidBody, Component>("RigidBody", "");
 }
 
 } // namespace eng

@@ -24,7 +24,8 @@ public:
     using Callback = eng::SmallFunction<void()>;
 
     /// The resumable action a run is waiting on. The host steps the action's routine itself, which paces
-    /// it exactly as the action asks, and keeps its last value in the handle.
+    /// it exactly as the action asks, and keeps its last value in the handle: the wrapper has no routine of
+    /// its own in between, so its handle and its target are the same routine.
     class ActionCoroutine {
     public:
         /// None: no routine, no result.
@@ -35,8 +36,13 @@ public:
 
         /// The host's handle of the action's routine; empty when it could not start.
         const eng::RoutineHandle& Handle() const { return handle_; }
-        /// The last value the routine produced: Kind::Nothing until it produces one.
-        eng::RoutineValue Result() const { return handle_.LastValue(); }
+        /// The wrapped action routine, as the host runs it (the routine Handle() refers to).
+        const eng::RoutineHandle& target() const { return handle_; }
+        /// The last value the wrapped routine produced: Kind::Nothing until it produces one (none, as
+        /// Kind::None is), kept after it ends.
+        eng::RoutineValue result() const { return handle_.LastValue(); }
+        /// result(), under the name the executor reads.
+        eng::RoutineValue Result() const { return result(); }
         /// Ends the routine through the host.
         void Stop() const { handle_.Stop(); }
 

@@ -12,7 +12,15 @@ void IHPBehaviour::ConfigureData(eng::Behavior& hotspot, eng::SceneObject& insta
 bool IHPBehaviour::IsWithinConstrainedRadius() const {
     const eng::Behavior* hotspot = _data ? _data->hotspot.Get() : nullptr;
     const Trigger* trigger = hotspot != nullptr ? hotspot->Object().GetComponent<Trigger>() : nullptr;
-    if (trigger == nullptr || !trigger->minDistance) return true;
+    if (trigger == nullptr) return true;
+    switch (trigger->CheckPlayerDistance(GetTransform().Position())) {
+    case Trigger::PlayerDistance::RuleOff:
+    case Trigger::PlayerDistance::Within:
+        return true;
+    case Trigger::PlayerDistance::NoPlayer:
+    case Trigger::PlayerDistance::TooFar:
+        break;
+    }
     return false;
 }
 

@@ -32,8 +32,9 @@ public:
     /// Points the data at `hotspot` and at the IHPBehaviour of `instance`.
     void ConfigureData(eng::Behavior& hotspot, eng::SceneObject& instance);
 
-    /// True without a Trigger on the hotspot's object or with its distance rule off. With the rule on it is
-    /// false for now: the player is found through the scene hooks, which are not there yet.
+    /// True without a Trigger on the hotspot's object or with its distance rule off; with the rule on, whether
+    /// the player is within the trigger's minDistanceToPlayer of this behaviour's object (false without a
+    /// player, which for now is always: see Trigger::CheckPlayerDistance).
     bool IsWithinConstrainedRadius() const;
 };
 

@@ -78,9 +78,23 @@ void Trigger::Execute() {
     Execute(&Object(), Igniter::NO_OBJECT);
 }
 
+Trigger::PlayerDistance Trigger::CheckPlayerDistance(eng::Vector3 place) const {
+    // The player is found through the scene hooks, which are not there yet.
+    return CheckPlayerDistance(place, std::nullopt);
+}
+
+Trigger::PlayerDistance Trigger::CheckPlayerDistance(eng::Vector3 place, std::optional<eng::Vector3> player) const {
+    if (!minDistance) return PlayerDistance::RuleOff;
+    if (!player) return PlayerDistance::NoPlayer;
+    return eng::Vector3::Distance(*player, place) > minDistanceToPlayer ? PlayerDistance::TooFar
+                                                                        : PlayerDistance::Within;
+}
+
 void Trigger::Execute(eng::SceneObject* target, const ActionParameters& parameters) {
     const auto frame = static_cast<std::int64_t>(GetWorld().GetTime().frameCount);
     if (!IsActiveAndEnabled() && disableFrame < frame) return;
+    // Without a player the rule is not applied.
+    if (CheckPlayerDistance(GetTransform().Position()) == PlayerDistance::TooFar) return;
     onExecute.Invoke(target);
     // By index, the list read again each time: an item may change it.
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -7,8 +7,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace eng {
@@ -23,9 +25,9 @@ class Igniter;
 /// Starts level scripts: when one of its igniters fires, it runs its items (Actions components) in order
 /// with the igniter's invoker as target.
 ///
-/// Not here yet: Conditions items (they come with the conditions and clauses), the player-distance rule
-/// (`minDistance` is stored but not applied until the scene hooks find the player) and touching the
-/// event-system manager at start-up.
+/// Not here yet: Conditions items (they come with the conditions and clauses), finding the player for the
+/// player-distance rule (the scene hooks will; until then there is no player, which the trigger lets pass) and
+/// touching the event-system manager at start-up.
 class Trigger : public eng::Behavior {
 public:
     /// Platform classes an igniter can be stored for.
@@ -41,6 +43,13 @@ public:
     };
     /// What an item names.
     enum class ItemOpts : std::int32_t { Conditions = 0, Actions = 1 };
+    /// What the player-distance rule says of a place.
+    enum class PlayerDistance {
+        RuleOff,  ///< `minDistance` is off
+        NoPlayer, ///< the rule is on but there is no player to measure
+        Within,   ///< the player is at most minDistanceToPlayer away
+        TooFar    ///< the player is farther
+    };
 
     /// One entry of the trigger's list.
     struct Item {
@@ -67,7 +76,7 @@ public:
     std::vector<Item> items;
     /// Frame number of the last disabling; -1 before.
     std::int32_t disableFrame = -1;
-    /// Execute only while the player is within minDistanceToPlayer (not applied yet, see above).
+    /// Execute only while the player is within minDistanceToPlayer.
     bool minDistance = false;
     /// World units.
     float minDistanceToPlayer = 5.0f;
@@ -79,6 +88,13 @@ public:
     void Execute(eng::SceneObject* target, const ActionParameters& parameters);
     /// `Execute(own object, {})`.
     void Execute();
+
+    /// The player-distance rule at `place`, shared by the trigger and the hotspot behaviours: each decides what
+    /// NoPlayer means for it. For now the player is never found (see above).
+    PlayerDistance CheckPlayerDistance(eng::Vector3 place) const;
+    /// The rule with the player at `player` (none: no player); a distance equal to minDistanceToPlayer is
+    /// within.
+    PlayerDistance CheckPlayerDistance(eng::Vector3 place, std::optional<eng::Vector3> player) const;
 
     /// Picks and enables the igniter for this platform, adding a start igniter when there is none.
     void OnCreated() override;

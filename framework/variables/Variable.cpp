@@ -40,7 +40,7 @@ Variable::Variable(std::string variableName, DataType variableType, const Boxed&
 Boxed Variable::Get() const {
     switch (GetType()) {
     case DataType::String:
-        return Boxed(varStr.value);
+        return varStr.value ? Boxed(*varStr.value) : Boxed();
     case DataType::Number:
         return Boxed(varNum.value);
     case DataType::Bool:
@@ -73,7 +73,7 @@ void Variable::Update(const Boxed& value) {
         return;
     case DataType::String:
         if (value.IsNone())
-            varStr.value.clear();
+            varStr.value.reset();
         else if (value.Is<std::string>())
             varStr.value = value.As<std::string>();
         else

@@ -44,8 +44,9 @@ public:
     /// The type as a DataType (may be out of range when the data said so).
     DataType GetType() const { return static_cast<DataType>(type); }
 
-    /// The value boxed by type: Number a float, Bool a bool, String its text, Color and vectors a copy, asset
-    /// and scene-object references themselves; none for an empty reference, Null or an unknown type.
+    /// The value boxed by type: Number a float, Bool a bool, String its text (none when it holds none), Color and
+    /// vectors a copy, asset and scene-object references themselves; none for an empty reference, Null or an
+    /// unknown type.
     Boxed Get() const;
     /// Writes `value` by type: Number by the general numeric conversion; String a text or none; Texture2D,
     /// Sprite and SceneObject a reference of that kind or none; Bool, Color, Vector2 and Vector3 exactly that

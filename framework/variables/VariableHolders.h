@@ -9,7 +9,9 @@
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace Tavrin::Variables {
@@ -48,10 +50,23 @@ public:
     template <class V> void Fields(V& v) { v("value", value); }
 };
 
-/// Text; none is kept as the empty text.
-class VariableStr : public VariableGeneric<std::string> {
+/// Text, or none (a new holder's value), which is not the empty text. Files write the text as `value`; one that
+/// leaves it out declares none.
+class VariableStr : public VariableGeneric<std::optional<std::string>> {
 public:
     static DataType GetDataType() { return DataType::String; }
+
+    template <class V> void Fields(V& v) {
+        // During the visit none is a text no file can hold (a lone 0xFF byte is not UTF-8, and files are parsed
+        // as UTF-8): what a file leaves out stays none, and a copy made through the visit keeps none as none.
+        static constexpr std::string_view NONE = "\xFF";
+        std::string text = value ? *value : std::string(NONE);
+        v("value", text);
+        if (text == NONE)
+            value.reset();
+        else
+            value = std::move(text);
+    }
 };
 
 class VariableNum : public VariableGeneric<float> {

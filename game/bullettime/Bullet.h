@@ -44,12 +44,14 @@ public:
 
     /// Moves along `direction` by the frame's scaled time.
     void Move();
-    /// Spins the model.
+    /// Spins the model; a missing visualTransform is a configuration error.
     void Rotate();
-    /// Reports the hit when the bullet is within ARRIVAL_DISTANCE of the hit point and has not reported yet, to
-    /// the EnemyController on the hit object or its nearest ancestor that has one (none: nothing, tried again
-    /// next frame).
+    /// ReportHit when the bullet is within ARRIVAL_DISTANCE of the hit point.
     void CheckDistanceToEnemy();
+    /// The shot's one report, owned by its bullet: when the bullet has not reported yet and EnemyController::Find
+    /// gives a controller for the hit object, ShootEnemy. True when this call reported. While there is nothing to
+    /// report to, the bullet stays unreported and a later call tries again.
+    bool ReportHit();
     /// Marks the bullet as having reported, then reports the kill of `hit`'s object to `enemy`.
     void ShootEnemy(eng::Transform* hit, EnemyController& enemy);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::string_view kType = "BulletTimeController";
+constexpr std::string_view TYPE = "BulletTimeController";
 
 /// The component of `clone` (a copy of `original`'s object) that corresponds to `original`: the one at the same
 /// place among the components of that type.
@@ -25,7 +25,7 @@ template <class T> T* CounterpartIn(eng::SceneObject& clone, const T& original) 
 
 /// A clone that Instantiate refused has been logged by it; the sequence cannot go on without it.
 eng::SceneObject& Cloned(eng::SceneObject* clone, const eng::Component& owner) {
-    return Require(clone, owner, kType, "a template could not be cloned");
+    return Require(clone, owner, TYPE, "a template could not be cloned");
 }
 
 } // namespace
@@ -45,7 +45,7 @@ void BulletTimeController::ResetVariables() {
 
 void BulletTimeController::StartSequence(Bullet* bullet, eng::Vector3 target) {
     ResetVariables();
-    Bullet& b = Require(bullet, *this, kType, "no bullet to follow");
+    Bullet& b = Require(bullet, *this, TYPE, "no bullet to follow");
     eng::Transform& bulletTransform = b.GetTransform();
     const float d = eng::Vector3::Distance(bulletTransform.Position(), target);
 
@@ -63,9 +63,9 @@ void BulletTimeController::StartSequence(Bullet* bullet, eng::Vector3 target) {
         return;
     }
 
-    eng::rig::CameraSwitcher& brain = Require(cameraBrain.Get(), *this, kType, "no cameraBrain");
-    eng::Behavior& shooter = Require(shootingController.Get(), *this, kType, "no shootingController");
-    Require(timeScaleController.Get(), *this, kType, "no TimeScaleController on its object");
+    eng::rig::CameraSwitcher& brain = Require(cameraBrain.Get(), *this, TYPE, "no cameraBrain");
+    eng::Behavior& shooter = Require(shootingController.Get(), *this, TYPE, "no shootingController");
+    Require(timeScaleController.Get(), *this, TYPE, "no TimeScaleController on its object");
 
     activeBullet = eng::Ref<Bullet>(&b);
     CreateBulletPath(bulletTransform, *selected->avaliableTrack);
@@ -84,7 +84,7 @@ BulletTimeController::SelectTrackingSetup(const eng::Transform& trans, const std
         TrackcamPathController* track = setup.avaliableTrack.Get();
         if (track == nullptr || !track->path || !setup.avaliableDolly) {
             GetWorld().GetLog().Error("{} on '{}': a setup lacks its avaliableTrack, its path or its avaliableDolly",
-                                      kType, Object().Path());
+                                      TYPE, Object().Path());
             continue;
         }
         if (CheckIfPathIsClear(*track, trans, orientation)) clearTracks.push_back(setup);
@@ -100,7 +100,7 @@ bool BulletTimeController::CheckIfPathIsClear(TrackcamPathController& path, cons
 }
 
 void BulletTimeController::CreateBulletPath(eng::Transform& bulletTransform, TrackcamPathController& selectedPath) {
-    const eng::rig::Track& path = Require(selectedPath.path.Get(), *this, kType, "a track template has no path");
+    const eng::rig::Track& path = Require(selectedPath.path.Get(), *this, TYPE, "a track template has no path");
     eng::SceneObject& clone =
         Cloned(eng::Instantiate(path.Object(), std::nullopt, std::nullopt, &bulletTransform, false), *this);
     // The template's pose in the world becomes the track's pose relative to the bullet.
@@ -112,7 +112,7 @@ void BulletTimeController::CreateBulletPath(eng::Transform& bulletTransform, Tra
 
 void BulletTimeController::CreateEnemyPath(const eng::Transform& enemytransform, const eng::Transform& bulletTransform,
                                            TrackcamPathController& selectedPath) {
-    const eng::rig::Track& path = Require(selectedPath.path.Get(), *this, kType, "a track template has no path");
+    const eng::rig::Track& path = Require(selectedPath.path.Get(), *this, TYPE, "a track template has no path");
     const eng::Quaternion yaw = eng::Quaternion::Euler(0.0f, bulletTransform.Root().EulerAngles().y, 0.0f);
     eng::SceneObject& clone = Cloned(eng::Instantiate(path.Object(), enemytransform.Position(), yaw), *this);
     trackInstance = eng::Ref<eng::rig::Track>(CounterpartIn(clone, path));
@@ -120,7 +120,7 @@ void BulletTimeController::CreateEnemyPath(const eng::Transform& enemytransform,
 
 void BulletTimeController::CreateDolly(const TargetTrackingSetup& setup) {
     const CameraCartController& dolly =
-        Require(setup.avaliableDolly.Get(), *this, kType, "a setup has no avaliableDolly");
+        Require(setup.avaliableDolly.Get(), *this, TYPE, "a setup has no avaliableDolly");
     eng::SceneObject& clone = Cloned(eng::Instantiate(dolly.Object()), *this);
     dollyInstance = eng::Ref<CameraCartController>(CounterpartIn(clone, dolly));
 }
@@ -143,17 +143,6 @@ void BulletTimeController::OnUpdate() {
     if (activeBullet && CheckIfBulletIsNearTarget()) ChangeCamera();
 }
 
-void BulletTimeController::ReportKill(eng::Transform& hit) {
-    eng::Transform* parent = hit.Parent();
-    EnemyController* enemy = parent ? parent->Object().GetComponent<EnemyController>() : nullptr;
-    if (enemy == nullptr) {
-        GetWorld().GetLog().Error("{} on '{}': the hit object '{}' has no EnemyController on its parent", kType,
-                                  Object().Path(), hit.Object().Path());
-        return;
-    }
-    enemy->OnEnemyShot(&hit.Object());
-}
-
 void BulletTimeController::ChangeCamera() {
     Bullet* bullet = activeBullet.Get();
     if (isLastCameraActive || bullet == nullptr) return;
@@ -161,9 +150,10 @@ void BulletTimeController::ChangeCamera() {
     DestroyTrackcamSetup();
 
     const eng::Ref<eng::Transform> hit(bullet->GetHitEnemyTransform());
-    const bool reported = bullet->isEnemyShot;
-    bullet->isEnemyShot = true;
-    if (hit && !reported) ReportKill(*hit);
+    if (hit && !bullet->isEnemyShot && !bullet->ReportHit())
+        GetWorld().GetLog().Error("{} on '{}': the hit object '{}' has no EnemyController; the bullet reports when "
+                                  "it arrives",
+                                  TYPE, Object().Path(), hit->Object().Path());
 
     // Listeners of the kill's events may have removed the zombie or the bullet.
     if (hit && activeBullet) {
@@ -174,7 +164,7 @@ void BulletTimeController::ChangeCamera() {
             CreateEnemyPath(*hit, bulletTransform, *selected->avaliableTrack);
             CreateDolly(*selected);
             dollyInstance->InitDolly(trackInstance.Get(), hit.Get(), 0.0f);
-            Require(timeScaleController.Get(), *this, kType, "no TimeScaleController on its object").SlowDownTime();
+            Require(timeScaleController.Get(), *this, TYPE, "no TimeScaleController on its object").SlowDownTime();
         }
     }
     StartRoutine(FinishSequence());

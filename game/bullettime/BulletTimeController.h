@@ -30,14 +30,16 @@
 /// the time scale is 1 and the zombie-side clones and the bullet are destroyed. Setups are picked at random among
 /// those whose templates say they are clear, with the World's seeded random source.
 ///
-/// One report per shot: the cut marks the bullet as having reported, so its own arrival does not lower
-/// "level-enemy-count" a second time, and a bullet that has already reported (it reached its point before the
-/// cut could be seen) is not reported again by the cut.
+/// One report per shot, owned by the bullet (Bullet::ReportHit): the cut reports through it, so the bullet's own
+/// arrival does not lower "level-enemy-count" a second time, a bullet that has already reported (it reached its
+/// point before the cut could be seen) is not reported again by the cut, and a cut that found no EnemyController
+/// leaves the bullet to report when it arrives.
 class BulletTimeController : public eng::Behavior {
 public:
     /// The switcher on the second rendering camera; its object is switched on for the sequence and off at its end.
     eng::Ref<eng::rig::CameraSwitcher> cameraBrain;
-    /// Candidate setups for the view beside the bullet, each with its distance window.
+    /// Candidate setups for the view beside the bullet, each with its distance window. "Tacking", not
+    /// "Tracking", on purpose: scene files name it so.
     std::vector<BulletTrackingSetup> bulletTackingSetup;
     /// Candidate setups for the view at the zombie.
     std::vector<TargetTrackingSetup> enemyTrackingSetup;
@@ -101,10 +103,10 @@ public:
     float CalculateDollySpeed() const;
     /// The bullet is strictly within distanceToChangeCamera of the target.
     bool CheckIfBulletIsNearTarget() const;
-    /// The cut, once per sequence and only while a bullet is followed: the bullet-side clones go, the kill is reported
-    /// to the EnemyController on the hit object's direct parent, the zombie-side rig is built and time slowed when a
-    /// zombie setup is clear, and FinishSequence starts. A hit object without that controller is logged as an error;
-    /// the sequence goes on.
+    /// The cut, once per sequence and only while a bullet is followed: the bullet-side clones go, the bullet reports
+    /// the kill (to the EnemyController that EnemyController::Find gives: the hit object's direct parent in a level
+    /// laid out as it should be), the zombie-side rig is built and time slowed when a zombie setup is clear, and
+    /// FinishSequence starts. A hit object without a controller is logged as an error; the sequence goes on.
     void ChangeCamera();
     /// Destroys the objects of trackInstance and dollyInstance; those already gone are skipped.
     void DestroyTrackcamSetup();
@@ -118,7 +120,4 @@ public:
     void OnCreated() override;
     /// Cuts when the followed bullet is near its target.
     void OnUpdate() override;
-
-private:
-    void ReportKill(eng::Transform& hit);
 };

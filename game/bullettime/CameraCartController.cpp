@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 
 namespace {
-constexpr std::string_view kType = "CameraCartController";
+constexpr std::string_view TYPE = "CameraCartController";
 } // namespace
 
 void CameraCartController::OnCreated() {
@@ -14,10 +14,10 @@ void CameraCartController::OnCreated() {
 }
 
 void CameraCartController::InitDolly(eng::rig::Track* dollyTrack, eng::Transform* target, float speed) {
-    eng::rig::TrackCart& c = Require(cart.Get(), *this, kType, "no TrackCart on the dolly");
+    eng::rig::TrackCart& c = Require(cart.Get(), *this, TYPE, "no TrackCart on the dolly");
     if (speed != 0.0f) c.speed = speed;
     c.SetTrack(eng::Ref<eng::rig::Track>(dollyTrack));
     if (followTarget)
-        Require(virtualCamera.Get(), *this, kType, "no ShotCamera on the dolly").lookAt =
+        Require(virtualCamera.Get(), *this, TYPE, "no ShotCamera on the dolly").lookAt =
             eng::Ref<eng::Transform>(target);
 }

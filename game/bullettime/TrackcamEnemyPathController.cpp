@@ -11,10 +11,10 @@
 
 bool TrackcamEnemyPathController::CheckIfPathISClear(const eng::Transform& target, float /*distance*/,
                                                      eng::Quaternion orientation) {
-    constexpr std::string_view kType = "TrackcamEnemyPathController";
-    const eng::BoxCollider& box = Require(boxCollider.Get(), *this, kType, "no boxCollider");
+    constexpr std::string_view TYPE = "TrackcamEnemyPathController";
+    const eng::BoxCollider& box = Require(boxCollider.Get(), *this, TYPE, "no boxCollider");
     eng::World& world = GetWorld();
-    eng::PhysicsWorld& physics = Require(world.GetService<eng::PhysicsWorld>(), *this, kType, "no physics world");
+    eng::PhysicsWorld& physics = Require(world.GetService<eng::PhysicsWorld>(), *this, TYPE, "no physics world");
 
     const eng::Vector3 center = target.Position() + box.center;
     const eng::Vector3 halfExtents = box.size * 0.5f;

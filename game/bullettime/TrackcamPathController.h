@@ -25,6 +25,7 @@ public:
     }
 
     /// Whether the track may be used at `target`, turned by `orientation`. `distance` (world units from `target`
-    /// to the shot's hit point) is part of the contract, though no kind reads it.
+    /// to the shot's hit point) is part of the contract, though no kind reads it. "ISClear" is the system's own
+    /// spelling, kept letter for letter (no file names it).
     virtual bool CheckIfPathISClear(const eng::Transform& target, float distance, eng::Quaternion orientation) = 0;
 };

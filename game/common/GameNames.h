@@ -3,7 +3,9 @@
 #include <string_view>
 
 /// The names through which the game's code, the level scripts and the preference store meet: global variables,
-/// named events and preference keys. Numbers behind them are 32-bit floats.
+/// named events and preference keys. Numbers behind them are 32-bit floats. Each is one `constexpr
+/// std::string_view` in UPPER_SNAKE here, and code names them only through these; the texts are the system's own,
+/// letter for letter, since scene files, scripts and stored preferences use them.
 namespace GameNames {
 
 // Preference keys, and global Number variables of the same names.
@@ -13,7 +15,7 @@ inline constexpr std::string_view TOTAL_COINS = "total-coins";
 
 // Global variables.
 inline constexpr std::string_view LEVEL_ENEMY_COUNT = "level-enemy-count"; ///< Number: enemies left in the level
-inline constexpr std::string_view ENEMY_OBJECT = "enemy-gameobject";   ///< SceneObject: the enemy hit last
+inline constexpr std::string_view ENEMY_OBJECT = "enemy-gameobject";       ///< SceneObject: the enemy hit last
 inline constexpr std::string_view ADS_INITIALIZED = "zorva-ads-initialized";
 inline constexpr std::string_view ADS_LOADED = "zorva-ads-loaded";
 inline constexpr std::string_view ADS_TEST_MODE = "zorva-ads-test-mode";

@@ -12,6 +12,11 @@ class SceneObject;
 /// already at 0 lowers it below 0 and raises nothing. It does not know, nor mark, who reported.
 class EnemyController : public eng::Behavior {
 public:
+    /// The controller a hit on `hit` reports to: on `hit` itself or on its nearest ancestor that has one; null
+    /// when there is none. The one rule of the shot, the bullet and the bullet-time cut, so they agree on which
+    /// hits are an enemy's.
+    static EnemyController* Find(const eng::SceneObject& hit);
+
     /// Reports one kill of the zombie whose hit object is `shotRB` (with a Character and a ZombieBehaviour).
     void OnEnemyShot(eng::SceneObject* shotRB);
     /// Lowers "level-enemy-count" by 1 and returns the new count.

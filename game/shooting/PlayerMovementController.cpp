@@ -2,13 +2,18 @@
 
 #include "game/common/ConfigurationError.h"
 
+#include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
 #include "engine/math/Quaternion.h"
 
 namespace {
-constexpr std::string_view kType = "PlayerMovementController";
-constexpr float kPitchLimit = 90.0f;
+constexpr std::string_view TYPE = "PlayerMovementController";
+constexpr float PITCH_LIMIT = 90.0f;
 } // namespace
+
+void PlayerMovementController::OnCreated() {
+    rb = eng::Ref<eng::RigidBody>(Object().GetComponent<eng::RigidBody>());
+}
 
 void PlayerMovementController::OnFirstFrame() {
     mouseSensivity = maxMouseSensivity;
@@ -22,20 +27,20 @@ void PlayerMovementController::OnUpdate() {
 }
 
 void PlayerMovementController::GetInput() {
-    const float zoom = Require(scope.Get(), *this, kType, "no scope").GetZoomPrc();
+    const float zoom = Require(scope.Get(), *this, TYPE, "no scope").GetZoomPrc();
     mouseSensivity = SENSITIVITY_PER_ZOOM * (zoom > MIN_ZOOM_FRACTION ? zoom : MIN_ZOOM_FRACTION);
-    const eng::Joystick& stick = Require(Joystick.Get(), *this, kType, "no Joystick");
+    const eng::Joystick& stick = Require(Joystick.Get(), *this, TYPE, "no Joystick");
     const float v = stick.Vertical();
     const float h = stick.Horizontal();
     if (v != 0.0f || h != 0.0f) HandleRotation(v, h);
 }
 
 void PlayerMovementController::HandleRotation(float v, float h) {
-    eng::Transform& pitch = Require(rifleTransformParent.Get(), *this, kType, "no rifleTransformParent");
+    eng::Transform& pitch = Require(rifleTransformParent.Get(), *this, TYPE, "no rifleTransformParent");
     const float dt = GetWorld().GetTime().deltaTime;
     currentRotationY = currentRotationY + dt * h * mouseSensivity;
     const float x = currentRotationX - dt * v * mouseSensivity;
-    currentRotationX = x < -kPitchLimit ? -kPitchLimit : (x > kPitchLimit ? kPitchLimit : x);
+    currentRotationX = x < -PITCH_LIMIT ? -PITCH_LIMIT : (x > PITCH_LIMIT ? PITCH_LIMIT : x);
     pitch.SetLocalRotation(eng::Quaternion::Euler(currentRotationX, 0.0f, 0.0f));
     GetTransform().SetLocalRotation(eng::Quaternion::Euler(0.0f, currentRotationY, 0.0f));
 }

@@ -6,6 +6,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Joystick.h"
 
 /// Aims the player rig with the on-screen joystick: the horizontal axis turns the rig's own object about the
@@ -24,21 +25,24 @@ public:
     eng::Ref<Scope> scope;
     /// The child that carries the rifle and the camera; it receives the pitch.
     eng::Ref<eng::Transform> rifleTransformParent;
-    /// Start value of the sensitivity, replaced in the first frame.
+    /// Start value of the sensitivity, replaced in the first frame. "Sensivity" on purpose: scene files name it so.
     float maxMouseSensivity = 0.0f;
-    /// An editor setting nothing reads.
+    /// An editor setting nothing reads. "Sensivity" on purpose: scene files name it so.
     float minMouseSensivity = 0.0f;
-    /// An editor setting nothing reads.
+    /// An editor setting nothing reads. "Sensvity" on purpose: scene files name it so.
     float mouseSensvityChangeRate = 0.0f;
-    /// The aiming input.
+    /// The aiming input. Capitalised on purpose: scene files name it so.
     eng::Ref<eng::Joystick> Joystick;
 
     /// Yaw in degrees; not wrapped.
     float currentRotationY = 0.0f;
     /// Pitch in degrees, within -90..90 once the stick has moved.
     float currentRotationX = 0.0f;
-    /// Degrees per second at full deflection.
+    /// Degrees per second at full deflection. "Sensivity" as in its editor siblings, the system's own spelling
+    /// (a run-time field: no file names it).
     float mouseSensivity = 0.0f;
+    /// The rigid body on this object, found when the component is created; nothing uses it.
+    eng::Ref<eng::RigidBody> rb;
 
     template <class V> void Fields(V& v) {
         v("scope", scope);
@@ -57,6 +61,8 @@ public:
     /// The rig never walks.
     void HandleTranslation() {}
 
+    /// Finds rb.
+    void OnCreated() override;
     /// The sensitivity from maxMouseSensivity, and the start angles from this object's world rotation (0..360).
     void OnFirstFrame() override;
     /// GetInput.

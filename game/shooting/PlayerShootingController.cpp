@@ -17,11 +17,15 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/Instantiate.h"
 
+#include <fmt/format.h>
+
+#include <optional>
+
 using Tavrin::Variables::VariablesManager;
 
 namespace {
 
-constexpr std::string_view kType = "PlayerShootingController";
+constexpr std::string_view TYPE = "PlayerShootingController";
 
 void Dispatch(std::string_view name, eng::SceneObject* invoker) {
     if (auto* events = Tavrin::Core::EventDispatchManager::Instance()) events->Dispatch(name, invoker);
@@ -30,8 +34,8 @@ void Dispatch(std::string_view name, eng::SceneObject* invoker) {
 } // namespace
 
 void PlayerShootingController::OnCreated() {
-    eng::Button& button = Require(shootButton.Get(), *this, kType, "no shootButton");
-    eng::Slider& slider = Require(zoomSlider.Get(), *this, kType, "no zoomSlider");
+    eng::Button& button = Require(shootButton.Get(), *this, TYPE, "no shootButton");
+    eng::Slider& slider = Require(zoomSlider.Get(), *this, TYPE, "no zoomSlider");
     // Bound to this component, so a destroyed controller is no longer called.
     button.onClick.Add(*this, [this] { isShooting = true; });
     scrollInput = slider.maxValue - slider.Value();
@@ -40,7 +44,7 @@ void PlayerShootingController::OnCreated() {
 
 void PlayerShootingController::OnZoomChanged() {
     // The value handed over is not used: the slider is read again.
-    const eng::Slider& slider = Require(zoomSlider.Get(), *this, kType, "no zoomSlider");
+    const eng::Slider& slider = Require(zoomSlider.Get(), *this, TYPE, "no zoomSlider");
     isScopeEnabled = slider.Value() > slider.minValue;
     scrollInput = slider.maxValue - slider.Value();
 }
@@ -55,7 +59,7 @@ void PlayerShootingController::HandleShooting() {
 }
 
 void PlayerShootingController::HandleScope() {
-    Scope& s = Require(scope.Get(), *this, kType, "no scope");
+    Scope& s = Require(scope.Get(), *this, TYPE, "no scope");
     s.SetScopeFOV(scrollInput);
     // After the set: in the first frame with the scope up the view still starts at its widest.
     if (!wasScopeOn) s.ResetScopeFOV();
@@ -76,31 +80,52 @@ float PlayerShootingController::getEnemyCount() const {
 }
 
 void PlayerShootingController::reduceAmmo() {
+    RequireNumber(ammoKey);
+    eng::PreferenceStore& preferences =
+        Require(GetWorld().GetService<eng::PreferenceStore>(), *this, TYPE, "no preference store");
     const float v = getCurrentAmmo() - 1.0f;
-    Require(GetWorld().GetService<eng::PreferenceStore>(), *this, kType, "no preference store").SetFloat(ammoKey, v);
+    preferences.SetFloat(ammoKey, v);
     VariablesManager::SetGlobal(ammoKey, v);
 }
 
+void PlayerShootingController::RequireNumber(std::string_view name) const {
+    if (VariablesManager::GetGlobalType(name) != Tavrin::Variables::DataType::Number)
+        ThrowConfigurationError(*this, TYPE, fmt::format("\"{}\" is not a declared Number variable", name));
+}
+
 void PlayerShootingController::Shoot() {
-    const float ammo = getTotalAmmo();
+    // Taken first: a shot the scene cannot make is reported once, not in every frame a latched press would stay.
     isShooting = false;
+    RequireNumber(GameNames::TOTAL_AMMO);
+    const float ammo = getTotalAmmo();
 
     // "Not above 0" also takes NaN as empty.
     if (!(ammo > 0.0f)) {
-        eng::AudioSource& source = Require(audioSource.Get(), *this, kType, "no audioSource");
+        eng::AudioSource& source = Require(audioSource.Get(), *this, TYPE, "no audioSource");
         source.clip = emptyAmmoSound;
         source.Play();
         Dispatch(GameNames::NO_AMMO_LEFT, &Object());
         return;
     }
 
+    // Everything a shot may need, checked before anything is spent or launched.
+    RequireNumber(ammoKey);
+    RequireNumber(GameNames::LEVEL_ENEMY_COUNT);
+    eng::World& world = GetWorld();
+    Require(world.GetService<eng::PreferenceStore>(), *this, TYPE, "no preference store");
+    eng::Camera& camera = Require(eng::Camera::Main(world), *this, TYPE, "no main camera");
+    eng::PhysicsWorld& physics = Require(world.GetService<eng::PhysicsWorld>(), *this, TYPE, "no physics world");
+    eng::Transform& muzzle = Require(bulletSpawnTransform.Get(), *this, TYPE, "no bulletSpawnTransform");
+    BulletTimeController& sequence = Require(bulletTimeController.Get(), *this, TYPE, "no bulletTimeController");
+    eng::SceneObject& prototype = Require(bulletPrefab.prototype.get(), *this, TYPE, "no bulletPrefab");
+    const Bullet& prototypeBullet =
+        Require(prototype.GetComponent<Bullet>(), *this, TYPE, "the bulletPrefab has no Bullet");
+    Require(prototypeBullet.visualTransform.Get(), *this, TYPE, "the bulletPrefab's Bullet has no visualTransform");
+
     if (auto* audio = Tavrin::Audio::AudioManager::Instance())
         audio->PlaySound2D(shootingSound, 0.0f, 1.0f, Tavrin::Core::DatabaseGeneral::Load()->soundAudioMixer);
     reduceAmmo();
 
-    eng::World& world = GetWorld();
-    eng::Camera& camera = Require(eng::Camera::Main(world), *this, kType, "no main camera");
-    eng::PhysicsWorld& physics = Require(world.GetService<eng::PhysicsWorld>(), *this, kType, "no physics world");
     const std::optional<eng::RaycastHit> hit = physics.Raycast(camera.ViewportPointToRay({0.5f, 0.5f, 0.0f}));
     if (!hit) return;
 
@@ -109,11 +134,12 @@ void PlayerShootingController::Shoot() {
     const eng::Ref<eng::SceneObject> shotRef(&shot);
     const eng::Ref<eng::Transform> hitTransform(hit->transform());
     const eng::Vector3 hitPoint = hit->point;
-    EnemyController* enemy = shot.GetComponentInParent<EnemyController>();
-    eng::Transform& muzzle = Require(bulletSpawnTransform.Get(), *this, kType, "no bulletSpawnTransform");
+    EnemyController* enemy = EnemyController::Find(shot);
     const eng::Vector3 muzzlePosition = muzzle.Position();
     if (enemy == nullptr) return;
     const eng::Ref<EnemyController> enemyRef(enemy);
+    const eng::Ref<eng::Transform> muzzleRef(&muzzle);
+    const eng::Ref<BulletTimeController> sequenceRef(&sequence);
 
     VariablesManager::SetGlobal(GameNames::ENEMY_OBJECT, &shot);
     if (getEnemyCount() > 1.0f) {
@@ -124,8 +150,8 @@ void PlayerShootingController::Shoot() {
     // The last enemy: frozen where it stands until the kill is reported.
     if (auto* character = shot.GetComponent<Tavrin::Characters::Character>()) {
         Tavrin::Characters::CharacterAnimator& animator =
-            Require(character->animator.Get(), *this, kType, "the hit Character has no CharacterAnimator");
-        Require(animator.animator.Get(), *this, kType, "the hit CharacterAnimator has no animator").SetEnabled(false);
+            Require(character->animator.Get(), *this, TYPE, "the hit Character has no CharacterAnimator");
+        Require(animator.animator.Get(), *this, TYPE, "the hit CharacterAnimator has no animator").SetEnabled(false);
         character->characterLocomotion.SetDirectionalDirection(eng::Vector3::zero, nullptr);
     }
     Dispatch(GameNames::ENEMY_WILL_DIE_SOON, &shot);
@@ -136,11 +162,12 @@ void PlayerShootingController::Shoot() {
         return;
     }
 
-    eng::SceneObject& prototype = Require(bulletPrefab.prototype.get(), *this, kType, "no bulletPrefab");
-    eng::Transform& spawn = Require(bulletSpawnTransform.Get(), *this, kType, "no bulletSpawnTransform");
+    // Listeners of the events may have removed the muzzle or the sequence: asked again before the launch.
+    eng::Transform& spawn = Require(muzzleRef.Get(), *this, TYPE, "no bulletSpawnTransform");
+    BulletTimeController& follow = Require(sequenceRef.Get(), *this, TYPE, "no bulletTimeController");
     eng::SceneObject* clone = eng::Instantiate(prototype, spawn.Position(), spawn.Rotation());
     if (clone == nullptr) return; // Instantiate logged why
-    Bullet& bullet = Require(clone->GetComponent<Bullet>(), *this, kType, "the bulletPrefab has no Bullet");
+    Bullet& bullet = Require(clone->GetComponent<Bullet>(), *this, TYPE, "the bulletPrefab has no Bullet");
     bullet.Launch(shootingForce, hitTransform.Get(), hitPoint);
-    Require(bulletTimeController.Get(), *this, kType, "no bulletTimeController").StartSequence(&bullet, hitPoint);
+    follow.StartSequence(&bullet, hitPoint);
 }

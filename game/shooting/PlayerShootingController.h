@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/bullettime/BulletTimeController.h"
+#include "game/common/GameNames.h"
 #include "game/shooting/Scope.h"
 
 #include "engine/audio/AudioClip.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/Slider.h"
 
 #include <string>
+#include <string_view>
 
 /// Turns the sniper screen's fire button and zoom slider into shots. Every frame it keeps the scope in step
 /// with the slider; a press latched by the button fires one shot in the next frame the controller runs: it
@@ -57,7 +59,7 @@ public:
     /// isScopeEnabled of the previous frame.
     bool wasScopeOn = false;
     /// The ammunition counter spent by shots: both the global variable and the preference key.
-    std::string ammoKey = "total-ammo";
+    std::string ammoKey = std::string(GameNames::TOTAL_AMMO);
 
     template <class V> void Fields(V& v) {
         v("bulletTimeController", bulletTimeController);
@@ -73,7 +75,9 @@ public:
         v("emptyAmmoSound", emptyAmmoSound);
     }
 
-    /// Fires one shot.
+    /// Fires one shot, taking the press. What the scene must give a shot (the declared counters, the World's
+    /// services, the muzzle, the bullet template with its Bullet and visualTransform, the bullet-time sequence)
+    /// is checked before anything is spent or launched: a configuration error then leaves the shot undone.
     void Shoot();
     /// The per-frame scope update: the field of view follows scrollInput, reset to the widest view in a frame
     /// whose previous frame had the scope off; then the animator flag.
@@ -96,4 +100,6 @@ public:
 
 private:
     void OnZoomChanged();
+    /// A ConfigurationError unless `name` is a declared Number variable.
+    void RequireNumber(std::string_view name) const;
 };

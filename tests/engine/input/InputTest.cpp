@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,29 @@ TEST_F(InputTest, MouseButtonsPositionAndPointerEvents) {
     EXPECT_EQ(ButtonState(eng::Input::kMouseButtonCount), "0 0 0");
 }
 
+TEST_F(InputTest, MouseAxesAreThisFramesMovementWithYUp) {
+    Pointer(PointerKind::Move, 100, 100); // the first position seen: no movement
+    Frames(1);
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f);
+    EXPECT_EQ(input.GetAxis("Mouse Y"), 0.0f);
+
+    Pointer(PointerKind::Move, 110, 95);
+    Pointer(PointerKind::Down, 130, 90);   // a press where the pointer now is moves it too
+    Pointer(PointerKind::Down, 500, 500);  // dropped (already held): no movement
+    Pointer(PointerKind::Move, 40, 40, 0); // a touch is not the mouse
+    Frames(1);
+    EXPECT_EQ(input.GetAxis(eng::Input::MOUSE_X), 30.0f);
+    EXPECT_EQ(input.GetAxis(eng::Input::MOUSE_Y), 10.0f) << "up the screen is positive";
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f) << "no other axes yet";
+
+    Frames(1);
+    EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f) << "movement lasts one frame";
+    Pointer(PointerKind::Up, 120, 100);
+    Frames(1);
+    EXPECT_EQ(input.GetAxis("Mouse X"), -10.0f);
+    EXPECT_EQ(input.GetAxis("Mouse Y"), -10.0f);
+}
+
 TEST_F(InputTest, TouchesLiveFromBeganToEnded) {
     Pointer(PointerKind::Down, 100, 100, 0);
     Frames(1);
@@ -199,6 +223,55 @@ TEST_F(InputTest, ATapWithinOneFrameIsSeenWholeAndStrayTouchEventsAreDropped) {
     ASSERT_EQ(input.TouchCount(), 1);
     EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
 }
+
+struct ManyTouchesCase {
+    const char* name;
+    int fingers; ///< distinct fingers, each put down (and moved) in the frame
+    int presses; ///< down-and-up pairs of one finger in the frame
+};
+
+class ManyTouchesTest : public InputTest, public ::testing::WithParamInterface<ManyTouchesCase> {};
+
+// The work of a frame's touch events grows with their number, not with its square: 20,000 of them took
+// seconds while each looked through every touch of the frame.
+TEST_P(ManyTouchesTest, WorkIsLinearInTheEvents) {
+    const ManyTouchesCase& c = GetParam();
+    for (int i = 0; i < c.fingers; ++i)
+        Pointer(PointerKind::Down, 1, 1, i);
+    for (int i = 0; i < c.fingers; ++i)
+        Pointer(PointerKind::Move, 2, 3, i);
+    for (int i = 0; i < c.presses; ++i) {
+        Pointer(PointerKind::Down, 5, 5, c.fingers);
+        Pointer(PointerKind::Up, 5, 5, c.fingers);
+    }
+    const std::uint64_t events = 2u * static_cast<std::uint64_t>(c.fingers + c.presses);
+    Frames(1);
+    EXPECT_LE(input.TouchRecordsExamined(), 2 * events);
+    ASSERT_EQ(input.TouchCount(), c.fingers + c.presses);
+    EXPECT_EQ(input.PointerEvents().size(), events);
+    if (c.fingers > 0) {
+        EXPECT_EQ(input.GetTouch(c.fingers - 1).phase, TouchPhase::Began);
+        EXPECT_EQ(input.GetTouch(c.fingers - 1).position.y, 3);
+    }
+    if (c.presses > 0) {
+        EXPECT_EQ(input.GetTouch(input.TouchCount() - 1).phase, TouchPhase::Ended);
+    }
+
+    // The next frame keeps the fingers that are still down and finds them as cheaply.
+    const std::uint64_t before = input.TouchRecordsExamined();
+    for (int i = 0; i < c.fingers; ++i)
+        Pointer(PointerKind::Up, 2, 3, i);
+    Frames(1);
+    EXPECT_LE(input.TouchRecordsExamined() - before, 2u * static_cast<std::uint64_t>(c.fingers));
+    EXPECT_EQ(input.TouchCount(), c.fingers);
+    Frames(1);
+    EXPECT_EQ(input.TouchCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, ManyTouchesTest,
+                         ::testing::Values(ManyTouchesCase{"fingers", 20000, 0}, ManyTouchesCase{"presses", 0, 20000},
+                                           ManyTouchesCase{"both", 10000, 10000}),
+                         [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(InputTest, WidgetLocatorIsOptional) {
     EXPECT_FALSE(input.LocateWidget("ShootButton").has_value());

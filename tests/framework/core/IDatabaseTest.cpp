@@ -1,5 +1,7 @@
 #include "framework/core/IDatabase.h"
+#include "framework/core/DatabaseFeedback.h"
 #include "framework/core/DatabaseGeneral.h"
+#include "framework/core/DatabaseQuickstart.h"
 #include "framework/core/RegisterCoreTypes.h"
 
 #include "engine/core/Log.h"
@@ -88,6 +90,26 @@ TEST_F(IDatabaseTest, FileWithErrorsIsNamedAndGivesADefault) {
     ASSERT_NE(db, nullptr);
     EXPECT_TRUE(db->saveScenes) << "nothing half-read";
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "DatabaseGeneral.json: /generalRenderMode: unknown"));
+}
+
+TEST_F(IDatabaseTest, FieldlessDatabasesLoadByTheirTypeNames) {
+    using Tavrin::Core::DatabaseFeedback;
+    using Tavrin::Core::DatabaseQuickstart;
+    Content("content");
+    eng::LogCapture log(W().GetLog());
+    std::shared_ptr<DatabaseQuickstart> quickstart = DatabaseQuickstart::Load();
+    ASSERT_NE(quickstart, nullptr);
+    EXPECT_EQ(quickstart->path, "Tavrin/Databases/DatabaseQuickstart") << "read from its file";
+    EXPECT_EQ(DatabaseQuickstart::Load(), quickstart) << "the cached asset";
+    std::shared_ptr<DatabaseFeedback> feedback = DatabaseFeedback::Load();
+    ASSERT_NE(feedback, nullptr);
+    EXPECT_NE(DatabaseFeedback::Load(), feedback) << "no file: a fresh default each time";
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+
+    W().SetService<eng::ResourceLoader>(nullptr);
+    Content("broken");
+    ASSERT_NE(DatabaseFeedback::Load(), nullptr);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "DatabaseFeedback.json: /formUrl")) << "it has no fields";
 }
 
 } // namespace

@@ -11,6 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using Tavrin::Core::Actions;
@@ -75,6 +79,38 @@ TEST_F(TriggerTest, ThePlatformsIgniterIsEnabledOverTheOneForAll) {
         EXPECT_EQ(mobile.Enabled(), withMobile);
         EXPECT_EQ(object.GetComponents<IgniterStart>().size(), 2u) << "no start igniter added";
     }
+}
+
+TEST_F(TriggerTest, ThePlayerDistanceRuleLetsTheRadiusItselfPass) {
+    using D = Trigger::PlayerDistance;
+    eng::SceneObject& object = W().CreateObject("trigger");
+    object.GetTransform().SetPosition({1, 0, 0});
+    auto& trigger = object.AddComponent<Trigger>();
+    const eng::Vector3 place = object.GetTransform().Position();
+    EXPECT_EQ(trigger.CheckPlayerDistance(place, eng::Vector3{100, 0, 0}), D::RuleOff);
+    trigger.minDistance = true;
+    struct Case {
+        std::optional<eng::Vector3> player;
+        D expected;
+    };
+    const Case cases[] = {{eng::Vector3{6, 0, 0}, D::Within},
+                          {eng::Vector3{4, 4, 0}, D::Within},
+                          {eng::Vector3{6.01f, 0, 0}, D::TooFar},
+                          {eng::Vector3{1, 0, -9}, D::TooFar},
+                          {std::nullopt, D::NoPlayer}};
+    for (const Case& c : cases)
+        EXPECT_EQ(trigger.CheckPlayerDistance(place, c.player), c.expected) << (c.player ? c.player->x : -1.0f);
+    EXPECT_EQ(trigger.CheckPlayerDistance(place), D::NoPlayer) << "no player is found yet";
+}
+
+TEST_F(TriggerTest, WithTheRuleOnAndNoPlayerItStillExecutes) {
+    test::ListBuilder list(W());
+    list.Record(trace, "a");
+    auto& trigger = W().CreateObject("trigger").AddComponent<Trigger>();
+    trigger.minDistance = true;
+    trigger.items.emplace_back(list.Actions());
+    trigger.Execute();
+    EXPECT_EQ(trace.Names(), (std::vector<std::string>{"a"}));
 }
 
 TEST_F(TriggerTest, SwitchedOffItIgnoresRequestsExceptInTheFrameItWasSwitchedOff) {

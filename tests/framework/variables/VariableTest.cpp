@@ -1,6 +1,7 @@
 #include "framework/variables/Variable.h"
 
 #include "engine/core/World.h"
+#include "engine/scene/CloneVisitor.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +49,8 @@ TEST(VariableTest, WritesConvertOrRefuseByType) {
         {DataType::Bool, Boxed(false), Boxed(1), false, K::Bool},
         {DataType::Bool, Boxed(false), Boxed(), false, K::Bool},
         {DataType::String, Boxed("a"), Boxed("b"), true, K::String},
-        {DataType::String, Boxed("a"), Boxed(), true, K::String},
+        {DataType::String, Boxed("a"), Boxed(), true, K::None},
+        {DataType::String, Boxed(), Boxed(""), true, K::String},
         {DataType::String, Boxed("a"), Boxed(3), false, K::String},
         {DataType::Color, Boxed(eng::Color::red), Boxed(eng::Color::blue), true, K::Color},
         {DataType::Color, Boxed(eng::Color::red), Boxed(eng::Vector3{}), false, K::Color},
@@ -74,6 +76,28 @@ TEST(VariableTest, WritesConvertOrRefuseByType) {
         }
         EXPECT_EQ(v.GetType(), c.type) << "a write never changes the type";
         EXPECT_EQ(v.Get().GetKind(), c.readKind);
+    }
+}
+
+TEST(VariableTest, ACopyOfAStringKeepsNoneApartFromTheEmptyText) {
+    const Variable none("title", DataType::String, Boxed());
+    const Variable empty("title", DataType::String, Boxed(""));
+    EXPECT_TRUE(Variable(none).Get().IsNone());
+    EXPECT_EQ(Variable(empty).Get().ToText(), "");
+    EXPECT_TRUE(Variable().varStr.Get() == std::nullopt) << "a new holder holds none";
+
+    // A copy through the fields, as cloning makes one.
+    for (const Variable* original : {&none, &empty}) {
+        Variable source = *original;
+        eng::FieldCapture capture;
+        source.Fields(capture);
+        Variable copy;
+        copy.varStr.Set(std::string("stale"));
+        const eng::CloneMap nothingMapped;
+        eng::FieldReplay replay(capture.values, nothingMapped);
+        copy.Fields(replay);
+        EXPECT_EQ(copy.Get().ToText(), original->Get().ToText());
+        EXPECT_EQ(copy.Get().IsNone(), original->Get().IsNone());
     }
 }
 

@@ -21,9 +21,9 @@ using Tavrin::Variables::VariablesManager;
 using VariablesManagerTest = test::StoreFixture;
 
 TEST_F(VariablesManagerTest, DeclarationsInOrderAndTheFirstOfANameWins) {
-    EXPECT_EQ(
-        GlobalVariablesManager::Instance()->GetNames(),
-        (std::vector<std::string>{"total-ammo", "flag", "title", "target", "unsaved", "tint", "spot", "aim", "icon"}));
+    EXPECT_EQ(GlobalVariablesManager::Instance()->GetNames(),
+              (std::vector<std::string>{"total-ammo", "flag", "title", "target", "unsaved", "tint", "spot", "aim",
+                                        "icon", "subtitle", "caption"}));
     EXPECT_EQ(VariablesManager::GetGlobal("total-ammo").As<float>(), 50.0f) << "not the later 99";
     EXPECT_EQ(GlobalVariablesUtilities::Get("total-ammo")->tags, 1);
     EXPECT_EQ(VariablesManager::GetGlobal("title").As<std::string>(), "hello");
@@ -32,6 +32,19 @@ TEST_F(VariablesManagerTest, DeclarationsInOrderAndTheFirstOfANameWins) {
     EXPECT_TRUE(VariablesManager::GetGlobal("target").IsNone());
     EXPECT_EQ(VariablesManager::GetGlobalType("target"), DataType::SceneObject);
     EXPECT_EQ(VariablesManager::GetGlobalType("aim", true), DataType::Vector3);
+}
+
+TEST_F(VariablesManagerTest, AStringKeepsNoneApartFromTheEmptyText) {
+    EXPECT_EQ(VariablesManager::GetGlobal("subtitle").GetKind(), Boxed::Kind::String) << "declared as \"\"";
+    EXPECT_EQ(VariablesManager::GetGlobal("subtitle").As<std::string>(), "");
+    EXPECT_TRUE(VariablesManager::GetGlobal("caption").IsNone()) << "declared without a text";
+
+    VariablesManager::SetGlobal("title", Boxed());
+    EXPECT_TRUE(VariablesManager::GetGlobal("title").IsNone());
+    EXPECT_EQ(VariablesManager::GetGlobal("title").ToText(), std::nullopt);
+    VariablesManager::SetGlobal("title", Boxed(""));
+    EXPECT_EQ(VariablesManager::GetGlobal("title").As<std::string>(), "");
+    EXPECT_EQ(VariablesManager::GetGlobal("title").ToText(), "");
 }
 
 TEST_F(VariablesManagerTest, UndeclaredNamesAreSilent) {

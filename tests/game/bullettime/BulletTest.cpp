@@ -122,6 +122,14 @@ TEST_F(BulletTest, LaunchedOnItsTargetItStaysAndReportsInItsFirstFrame) {
     EXPECT_TRUE(bullet->isEnemyShot);
 }
 
+TEST_F(BulletTest, WithoutItsModelItIsAConfigurationError) {
+    bullet->visualTransform.Reset();
+    LaunchAt({0, 0, 0}, {0, 0, 9.5f}, 1.0f);
+    eng::LogCapture log(W().GetLog());
+    Frames(1);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Bullet on 'Bullet': no visualTransform"));
+}
+
 TEST_F(BulletTest, WithNoCameraSetupTheSequenceLeavesTheShotToTheBullet) {
     auto& sequence = W().CreateObject("BulletTime").AddComponent<BulletTimeController>();
     LaunchAt({0, 0, 0}, {0, 0, 9.5f}, 10.0f);

@@ -8,6 +8,7 @@
 #include "game/bullettime/TrackcamBulletPathController.h"
 #include "game/bullettime/TrackcamEnemyPathController.h"
 #include "game/common/GameNames.h"
+#include "game/enemies/EnemyController.h"
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/rig/CameraSwitcher.h"
@@ -57,7 +58,10 @@ protected:
         sequence->finishingCameraDuration = 3.0f;
 
         eng::SceneObject& bulletObject = W().CreateObject("Bullet");
+        eng::SceneObject& visual = W().CreateObject("Visual");
+        visual.GetTransform().SetParent(&bulletObject.GetTransform(), false);
         bullet = &bulletObject.AddComponent<Bullet>();
+        bullet->visualTransform = eng::Ref<eng::Transform>(&visual.GetTransform());
 
         W().GetObservers().destroyed = [this](eng::SceneObject& o) { journal.push_back("destroy " + o.Path()); };
         W().SetTimeScaleListener([this](float scale) { journal.push_back(fmt::format("timescale {}", scale)); });
@@ -295,6 +299,42 @@ TEST_F(BulletTimeTest, ABulletThatReportedBeforeTheCutIsNotReportedAgain) {
     PutBullet(0.0f);
     Frames(1);
     EXPECT_TRUE(sequence->isLastCameraActive);
+    EXPECT_THAT(TakeJournal("event"), ElementsAre("event enemy-shot Zombie/Body"));
+    EXPECT_EQ(Number(GameNames::LEVEL_ENEMY_COUNT), 0.0f);
+}
+
+TEST_F(BulletTimeTest, TheCutFindsTheEnemyControllerByTheSameRuleAsTheShotAndTheBullet) {
+    // The controller sits above the direct parent: the shot and the bullet find it, and so does the cut.
+    eng::SceneObject& horde = W().CreateObject("Horde");
+    horde.AddComponent<EnemyController>();
+    zombie.root->GetTransform().SetParent(&horde.GetTransform(), false);
+    W().Destroy(*zombie.enemy);
+    AddBulletSetup("Track", 10, 100);
+    Shoot(30.0f);
+    TakeJournal();
+
+    ASSERT_TRUE(RunToTheCut());
+    EXPECT_THAT(TakeJournal("event"), ElementsAre("event enemy-shot Horde/Zombie/Body"));
+    EXPECT_EQ(Number(GameNames::LEVEL_ENEMY_COUNT), 0.0f);
+    EXPECT_TRUE(bullet->isEnemyShot);
+}
+
+TEST_F(BulletTimeTest, ACutThatFindsNoEnemyLeavesTheReportToTheBulletsArrival) {
+    W().Destroy(*zombie.enemy);
+    AddBulletSetup("Track", 10, 100);
+    Shoot(0.0f);
+    eng::LogCapture log(W().GetLog());
+    PutBullet(1.0f);
+    Frames(1);
+    ASSERT_TRUE(sequence->isLastCameraActive);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "has no EnemyController"));
+    EXPECT_FALSE(bullet->isEnemyShot) << "nothing was reported";
+
+    zombie.root->AddComponent<EnemyController>();
+    TakeJournal();
+    PutBullet(0.05f);
+    Frames(1);
+    EXPECT_TRUE(bullet->isEnemyShot);
     EXPECT_THAT(TakeJournal("event"), ElementsAre("event enemy-shot Zombie/Body"));
     EXPECT_EQ(Number(GameNames::LEVEL_ENEMY_COUNT), 0.0f);
 }

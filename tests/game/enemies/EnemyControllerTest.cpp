@@ -92,6 +92,14 @@ TEST_F(EnemyControllerTest, ASecondReportOfTheSameZombieCountsAgain) {
     EXPECT_THAT(TakeJournal(),
                 ElementsAre("var level-enemy-count 1", "audio stop death Zombie/Body", "audio play death Zombie/Body",
                             "event enemy-shot-but-continue Zombie/Body"));
+    EXPECT_TRUE(zombie.character->IsRagdoll()) << "still down";
+
+    // Stood up by a script meanwhile, a third report lays it down again.
+    zombie.character->SetRagdoll(false, false);
+    zombie.enemy->OnEnemyShot(zombie.body);
+    EXPECT_TRUE(zombie.character->IsRagdoll());
+    EXPECT_FALSE(zombie.capsule->Enabled());
+    EXPECT_EQ(zombie.model->GetTransform().Parent(), nullptr);
 }
 
 TEST_F(EnemyControllerTest, APausedGroanStillGivesWayToTheDeathSound) {

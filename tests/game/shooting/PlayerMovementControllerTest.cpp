@@ -5,6 +5,7 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/input/WidgetInfo.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -145,6 +146,16 @@ TEST_F(PlayerMovementTest, WithoutDeflectionRotationsSetElsewhereStay) {
     EXPECT_NEAR(aim->currentRotationY, 29.0f, 1e-3f) << "its own angle, not the one set elsewhere";
     Frames(30);
     EXPECT_TRUE(eng::Quaternion::ExactlyEqual(aim->GetTransform().LocalRotation(), left));
+}
+
+TEST_F(PlayerMovementTest, TheRigidBodyOnItsObjectIsFoundWhenItIsCreated) {
+    EXPECT_FALSE(aim->rb) << "the rig has none";
+    eng::SceneObject& other = W().CreateObject("Other");
+    other.SetActive(false);
+    eng::RigidBody& body = other.AddComponent<eng::RigidBody>();
+    PlayerMovementController& found = other.AddComponent<PlayerMovementController>();
+    other.SetActive(true);
+    EXPECT_EQ(found.rb.Get(), &body);
 }
 
 /// The shooting range of the game's content: its joystick turns the player rig.

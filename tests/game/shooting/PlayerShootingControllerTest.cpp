@@ -7,6 +7,8 @@
 #include "game/shooting/PlayerShootingController.h"
 #include "game/shooting/Scope.h"
 
+#include "framework/variables/GlobalVariablesUtilities.h"
+
 #include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
@@ -20,6 +22,7 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -51,8 +54,13 @@ protected:
         slider->maxValue = 60.0f;
 
         sequence = &W().CreateObject("BulletTime").AddComponent<BulletTimeController>();
+        // A template's prototype, built as the loader builds one: never activated, so its Bullet never runs.
+        W().HoldActivation();
         bulletPrototype = W().CreateDetachedObject("Bullet").shared_from_this();
-        bulletPrototype->AddComponent<Bullet>();
+        eng::SceneObject& visual = W().CreateDetachedObject("Visual");
+        visual.GetTransform().SetParent(&bulletPrototype->GetTransform(), false);
+        bulletPrototype->AddComponent<Bullet>().visualTransform = eng::Ref<eng::Transform>(&visual.GetTransform());
+        W().ReleaseActivation();
 
         // Built switched off, so the controller's hooks see every reference in place.
         eng::SceneObject& shooter = W().CreateObject("Shooter");
@@ -251,16 +259,57 @@ TEST_F(ShootingTest, TheBulletAppearsAtTheMuzzleAndFliesToTheHitPoint) {
     EXPECT_THAT(TakeJournal("event"), Contains("event enemy-shot Zombie/Body"));
 }
 
-TEST_F(ShootingTest, AnUndeclaredAmmunitionCounterIsLoggedAndSpendsNothing) {
-    controller->ammoKey = "no-such-counter";
+struct MisconfiguredCase {
+    const char* name;
+    void (*spoil)(PlayerShootingController&);
+    const char* error;
+};
+
+class MisconfiguredShotTest : public ShootingTest, public ::testing::WithParamInterface<MisconfiguredCase> {};
+
+// A shot the scene cannot make is refused whole, before anything is spent or launched, and the press is taken,
+// so the error is logged once and not in every later frame.
+TEST_P(MisconfiguredShotTest, IsLoggedOnceAndLeavesNothingHalfDone) {
+    test::Zombie zombie = test::MakeZombie(W(), "Zombie", {0, 0, 40});
+    SetGlobal(GameNames::LEVEL_ENEMY_COUNT, 1); // the last one, far enough for a bullet
+    Frames(1);
+    GetParam().spoil(*controller);
+    TakeJournal();
     eng::LogCapture log(W().GetLog());
+
     Fire();
+    Frames(3);
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "'Shooter'"));
-    EXPECT_EQ(Number(GameNames::TOTAL_AMMO), 50.0f);
-    EXPECT_THAT(TakeJournal("pref"), IsEmpty());
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Error, "PlayerShootingController on 'Shooter': " + std::string(GetParam().error)));
     EXPECT_FALSE(controller->isShooting) << "the press was taken";
+    EXPECT_EQ(Number(GameNames::LEVEL_ENEMY_COUNT), 1.0f);
+    EXPECT_THAT(TakeJournal(), IsEmpty()) << "no sound, no preference, no variable, no event";
+    EXPECT_EQ(Bullets(), 0u);
+    EXPECT_TRUE(zombie.animator->Enabled()) << "not frozen";
+    EXPECT_EQ(Tavrin::Variables::GlobalVariablesUtilities::Get(GameNames::TOTAL_AMMO)->varNum.value, 50.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Scenes, MisconfiguredShotTest,
+    ::testing::Values(
+        MisconfiguredCase{"TotalAmmoNotANumber",
+                          [](PlayerShootingController&) {
+                              Tavrin::Variables::GlobalVariablesUtilities::Get(GameNames::TOTAL_AMMO)->type = 0;
+                          },
+                          "\"total-ammo\" is not a declared Number variable"},
+        MisconfiguredCase{"AmmoKeyUndeclared", [](PlayerShootingController& c) { c.ammoKey = "no-such-counter"; },
+                          "\"no-such-counter\" is not a declared Number variable"},
+        MisconfiguredCase{"NoSpawnTransform", [](PlayerShootingController& c) { c.bulletSpawnTransform.Reset(); },
+                          "no bulletSpawnTransform"},
+        MisconfiguredCase{"NoBulletTimeController", [](PlayerShootingController& c) { c.bulletTimeController.Reset(); },
+                          "no bulletTimeController"},
+        MisconfiguredCase{"BulletWithoutItsModel",
+                          [](PlayerShootingController& c) {
+                              c.bulletPrefab.prototype->GetComponent<Bullet>()->visualTransform.Reset();
+                          },
+                          "the bulletPrefab's Bullet has no visualTransform"}),
+    [](const ::testing::TestParamInfo<MisconfiguredCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ShootingTest, TheScopeFollowsTheSliderAFrameAfterItComesUp) {
     EXPECT_FALSE(controller->isScopeEnabled);

@@ -114,6 +114,16 @@ public:
     }
 };
 
+/// The context of a recording that holds no references, templates or assets (a plain struct's fields).
+class PlainReplayContext final : public FieldReplayContext {
+public:
+    void Resolve(const RefTarget&, SceneObject*& object, Component*& component) override {
+        object = nullptr;
+        component = nullptr;
+    }
+    std::shared_ptr<SceneObject> LoadTemplate(const std::string&) override { return nullptr; }
+};
+
 /// Writes a recording into a fresh component of the type it was made from, in the same order. Stops writing at
 /// the first value whose kind does not match the field visited (a Fields member that lists different fields
 /// for different states); skipped fields keep their defaults.

@@ -1,10 +1,11 @@
 #include "framework/core/SerializableDictionaryBase.h"
 
-#include "engine/scene/CloneVisitor.h"
+#include "engine/scene/FieldRecord.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -68,8 +69,8 @@ TEST(SerializableDictionaryBaseTest, ACopyThroughTheFieldsIsTheOriginalsMapEvenE
         from.Fields(capture);
         Dictionary to;
         to.Add(9, "stale");
-        const eng::CloneMap nothingMapped;
-        eng::FieldReplay replay(capture.values, nothingMapped);
+        eng::PlainReplayContext nothingMapped;
+        eng::FieldReplay replay(capture.values.data(), capture.values.size(), nothingMapped);
         to.Fields(replay);
         EXPECT_EQ(to.dictionary, original);
         EXPECT_EQ(from.dictionary, original) << "visiting leaves the original as it was";

@@ -1,7 +1,7 @@
 #include "framework/variables/Variable.h"
 
 #include "engine/core/World.h"
-#include "engine/scene/CloneVisitor.h"
+#include "engine/scene/FieldRecord.h"
 
 #include <gtest/gtest.h>
 
@@ -93,8 +93,8 @@ TEST(VariableTest, ACopyOfAStringKeepsNoneApartFromTheEmptyText) {
         source.Fields(capture);
         Variable copy;
         copy.varStr.Set(std::string("stale"));
-        const eng::CloneMap nothingMapped;
-        eng::FieldReplay replay(capture.values, nothingMapped);
+        eng::PlainReplayContext nothingMapped;
+        eng::FieldReplay replay(capture.values.data(), capture.values.size(), nothingMapped);
         copy.Fields(replay);
         EXPECT_EQ(copy.Get().ToText(), original->Get().ToText());
         EXPECT_EQ(copy.Get().IsNone(), original->Get().IsNone());

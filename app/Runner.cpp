@@ -51,9 +51,9 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
-/// Prints one error line, "sniper: " and the message. Messages quote input (names, paths, values, lines of
-/// files), so control characters are escaped: nothing the user typed can start a line of its own.
-void PrintError(std::ostream& err, std::string_view message) {
+/// Prints one line on `err`: "sniper: " and the message (an error, a notice). Messages quote input (names, paths,
+/// values, lines of files), so control characters are escaped: nothing the user typed can start a line of its own.
+void PrintLine(std::ostream& err, std::string_view message) {
     err << "sniper: " << eng::EscapeControls(message) << '\n';
 }
 
@@ -64,7 +64,7 @@ int Runner::Main(const std::vector<std::string>& args, std::ostream& out, std::o
     if (!parsed.options) {
         std::string_view message = parsed.error;
         if (message.starts_with("sniper: ")) message.remove_prefix(8);
-        PrintError(err, message);
+        PrintLine(err, message);
         return kUsageExit;
     }
     return Run(*parsed.options, out, err);
@@ -111,7 +111,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         std::string error;
         script = InputScript::Load(*options.input, error);
         if (!script) {
-            PrintError(err, error);
+            PrintLine(err, error);
             return kUsageExit;
         }
     }
@@ -123,7 +123,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         } else {
             traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
             if (!traceFile) {
-                PrintError(err, fmt::format("--trace: cannot write '{}'", *options.trace));
+                PrintLine(err, fmt::format("--trace: cannot write '{}'", *options.trace));
                 return kUsageExit;
             }
             traceOut = &traceFile;
@@ -139,7 +139,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
             why = "no window support in this build";
         else if (frontend->OpenWindow(options.width, options.height, why))
             windowed = true;
-        if (!windowed) PrintError(err, fmt::format("{}; running headless", why.empty() ? "no window" : why));
+        if (!windowed) PrintLine(err, fmt::format("{}; running headless", why.empty() ? "no window" : why));
     }
 
     // Declared in the order they depend on each other, so they go away in reverse: the trace first.
@@ -192,7 +192,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
                                                    : scenes.LoadScene(options.scene, eng::LoadSceneMode::Single);
     int code = 0;
     if (!loaded) {
-        PrintError(err, fmt::format("scene '{}' couldn't be loaded", options.scene));
+        PrintLine(err, fmt::format("scene '{}' couldn't be loaded", options.scene));
         code = kFailureExit;
     } else {
         for (const auto& hook : afterLoad_)
@@ -202,7 +202,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         if (code != 0) break;
         std::string error;
         if (!setVariable_ || !setVariable_(name, value, error)) {
-            PrintError(err, fmt::format("--set {}: {}", name, error.empty() ? "unknown global variable" : error));
+            PrintLine(err, fmt::format("--set {}: {}", name, error.empty() ? "unknown global variable" : error));
             code = kUsageExit;
         }
     }
@@ -240,7 +240,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     if (code == 0 && options.screenshot) {
         std::string error = "this build cannot render";
         if (!frontend || !frontend->Screenshot(world, screen.width, screen.height, *options.screenshot, error)) {
-            PrintError(err, fmt::format("--screenshot: {}", error));
+            PrintLine(err, fmt::format("--screenshot: {}", error));
             code = kFailureExit;
         }
     }
@@ -249,13 +249,13 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         const std::string where =
             traceOut == &out ? std::string("to standard output") : fmt::format("'{}'", *options.trace);
         const std::string& why = trace->FailureReason();
-        PrintError(err, fmt::format("--trace: cannot write {}{}{}", where, why.empty() ? "" : ": ", why));
+        PrintLine(err, fmt::format("--trace: cannot write {}{}{}", where, why.empty() ? "" : ": ", why));
         code = kUsageExit;
     }
     if (summary && code == 0)
-        PrintError(err, summary->Line({IsScenePath(options.scene) ? std::filesystem::path(options.scene).stem().string()
-                                                                  : options.scene,
-                                       trace.has_value(), options.headless}));
+        PrintLine(err, summary->Line({IsScenePath(options.scene) ? std::filesystem::path(options.scene).stem().string()
+                                                                 : options.scene,
+                                      trace.has_value(), options.headless}));
     if (stats) err << stats->Summary(elapsed) << '\n';
 
     player.reset();

@@ -1,5 +1,6 @@
 #include "app/Checker.h"
 
+#include "engine/core/Log.h"
 #include "engine/scene/ResourceLoader.h"
 #include "engine/scene/SceneFile.h"
 
@@ -59,7 +60,7 @@ int RunCheck(const std::vector<fs::path>& paths, eng::ResourceLoader& resources,
                  it.increment(ec))
                 if (it->path().extension() == ".json" && it->is_regular_file(ec)) found.push_back(it->path());
             if (ec) {
-                out << fmt::format("{}: cannot list: {}", p.string(), ec.message()) << '\n';
+                out << eng::EscapeControls(fmt::format("{}: cannot list: {}", p.string(), ec.message())) << '\n';
                 ++errors;
             }
             std::sort(found.begin(), found.end());
@@ -67,7 +68,7 @@ int RunCheck(const std::vector<fs::path>& paths, eng::ResourceLoader& resources,
         } else if (fs::exists(p, ec)) {
             files.push_back(p);
         } else {
-            out << fmt::format("{}: no such file or folder", p.string()) << '\n';
+            out << eng::EscapeControls(fmt::format("{}: no such file or folder", p.string())) << '\n';
             ++errors;
         }
     }
@@ -75,7 +76,7 @@ int RunCheck(const std::vector<fs::path>& paths, eng::ResourceLoader& resources,
     for (const fs::path& f : files) {
         const auto found = CheckOne(f, resources);
         for (const eng::LoadError& e : found)
-            out << e.ToString() << '\n';
+            out << eng::EscapeControls(e.ToString()) << '\n';
         errors += found.size();
         badFiles += found.empty() ? 0 : 1;
     }

@@ -2,28 +2,64 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
+#include <bit>
 #include <cmath>
 
 namespace app {
 
+namespace {
+
+/// Times are counted up to 2^32 µs (about 71 minutes); longer ones land in the last bucket.
+constexpr int kMicrosecondBits = 32;
+constexpr int kSubBucketBits = std::bit_width(FrameStats::kSubBuckets) - 1;
+static_assert(std::uint64_t{1} << kSubBucketBits == FrameStats::kSubBuckets, "a power of two");
+constexpr std::uint64_t kMaxMicros = (std::uint64_t{1} << kMicrosecondBits) - 1;
+
+} // namespace
+
+// Bucket b of doubling k >= 1 holds [ (S + j) << (k - 1), (S + j + 1) << (k - 1) ) for j in [0, S), S =
+// kSubBuckets; doubling 0 is the exact range [0, 2S).
+std::size_t FrameStats::BucketOf(std::uint64_t micros) {
+    if (micros > kMaxMicros) micros = kMaxMicros;
+    if (micros < kExactMicroseconds) return static_cast<std::size_t>(micros);
+    const int shift = std::bit_width(micros) - kSubBucketBits - 1; // micros >> shift lies in [S, 2S)
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(shift) * kSubBuckets + (micros >> shift));
+}
+
+double FrameStats::MiddleOf(std::size_t bucket) {
+    if (bucket < kExactMicroseconds) return static_cast<double>(bucket);
+    const std::uint64_t shift = bucket / kSubBuckets - 1;
+    const std::uint64_t low = (bucket - shift * kSubBuckets) << shift;
+    const double width = static_cast<double>(std::uint64_t{1} << shift);
+    return static_cast<double>(low) + (width - 1.0) / 2.0;
+}
+
+FrameStats::FrameStats() : buckets_(BucketOf(kMaxMicros) + 1, 0) {}
+
 void FrameStats::Add(double seconds) {
-    seconds_.push_back(seconds > 0.0 ? seconds : 0.0);
-    sortedValid_ = false;
+    const double s = seconds > 0.0 ? seconds : 0.0;
+    const double micros = std::round(s * 1e6);
+    ++buckets_[BucketOf(micros < static_cast<double>(kMaxMicros) ? static_cast<std::uint64_t>(micros) : kMaxMicros)];
+    if (count_ == 0 || s < min_) min_ = s;
+    if (count_ == 0 || s > max_) max_ = s;
+    ++count_;
 }
 
 double FrameStats::Percentile(double percent) const {
-    if (seconds_.empty()) return 0.0;
-    if (!sortedValid_) {
-        sorted_ = seconds_;
-        std::sort(sorted_.begin(), sorted_.end());
-        sortedValid_ = true;
-    }
+    if (count_ == 0) return 0.0;
     const double p = percent > 0.0 ? (percent < 100.0 ? percent : 100.0) : 0.0;
-    const auto n = static_cast<double>(sorted_.size());
-    const double rank = std::ceil(p / 100.0 * n);
-    const std::size_t index = rank > 1.0 ? static_cast<std::size_t>(rank) - 1 : 0;
-    return sorted_[index];
+    const double rank = std::ceil(p / 100.0 * static_cast<double>(count_));
+    const std::uint64_t wanted = rank > 1.0 ? static_cast<std::uint64_t>(rank) : 1;
+    if (wanted == 1) return min_;
+    if (wanted >= count_) return max_;
+    std::uint64_t seen = 0;
+    for (std::size_t b = 0; b < buckets_.size(); ++b) {
+        seen += buckets_[b];
+        if (seen < wanted) continue;
+        const double value = MiddleOf(b) / 1e6;
+        return value < min_ ? min_ : (value > max_ ? max_ : value);
+    }
+    return max_;
 }
 
 std::string FrameStats::Summary(double elapsedSeconds) const {

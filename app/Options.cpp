@@ -1,5 +1,6 @@
 #include "app/Options.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 
 #include <fmt/format.h>
@@ -23,8 +24,9 @@ template <class T> std::optional<T> ParseWhole(std::string_view text, T lo, T hi
     return v;
 }
 
+// Messages quote the arguments, which may hold anything: escaped, each stays one line.
 std::string Fail(std::string_view what) {
-    return fmt::format("sniper: {}", what);
+    return fmt::format("sniper: {}", eng::EscapeControls(what));
 }
 
 } // namespace
@@ -135,6 +137,10 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             }
             if (value.empty()) return {{}, Fail("--trace: the file name is empty")};
             o.trace = value;
+        } else if (name == "--watch") {
+            if (!takeValue()) return needsValue();
+            if (value.empty()) return {{}, Fail("--watch: the object path is empty")};
+            o.watch.push_back(value);
         } else if (name == "--input") {
             if (!takeValue()) return needsValue();
             if (value.empty()) return {{}, Fail("--input: the file name is empty")};
@@ -148,6 +154,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (sawCheck && sawSchema) return {{}, Fail("--check and --schema cannot be combined")};
+    if (!o.watch.empty() && !o.trace) return {{}, Fail("--watch writes to the trace: add --trace FILE or --trace -")};
     if (sawCheck) o.command = Command::Check;
     if (sawSchema) o.command = Command::Schema;
     return {o, {}};
@@ -170,6 +177,8 @@ Running:
                        $XDG_DATA_HOME/tavrin-sniper, else ~/.local/share/tavrin-sniper)
   --set NAME=VALUE     set a global variable after the scene loads, before frame 1 (repeatable)
   --trace FILE|-       write what happens as JSON lines to FILE, or to standard output with "-"
+  --watch PATH         trace the world position and rotation of the object at PATH (names from
+                       the scene root joined by "/") in frames where they change (repeatable)
   --input FILE         play the input script FILE (JSON lines)
   --screenshot FILE    render the last frame offscreen and write it to FILE as a PNG
   --fps                at exit, print frames per second and frame times (min, median, p95, p99,
@@ -187,8 +196,8 @@ Other commands:
   --schema             print the JSON Schema of scene files
   --help               print this help
 
-Exit status: 0 on success, 1 when a check finds errors or the run fails, 2 for a bad command line
-or input script.
+Exit status: 0 on success, 1 when a check finds errors or the run fails, 2 for a bad command line,
+a bad input script, a trace that cannot be written, or a refused --set.
 )";
 }
 

@@ -31,6 +31,8 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> sets;
     /// Trace destination: a file path, or "-" for standard output.
     std::optional<std::string> trace;
+    /// --watch PATH: objects whose world pose the trace follows, in command-line order.
+    std::vector<std::string> watch;
     std::optional<std::filesystem::path> input;
     /// Where to write the picture of the last frame (a PNG), rendered offscreen.
     std::optional<std::filesystem::path> screenshot;
@@ -50,7 +52,7 @@ struct ParseResult {
 inline constexpr int kUsageExit = 2;
 
 /// Parses the arguments after the program name. Options take their value as the next argument or after "="
-/// (`--frames 10`, `--frames=10`); a later option replaces an earlier one, except --set, which adds. --help
+/// (`--frames 10`, `--frames=10`); a later option replaces an earlier one, except --set and --watch, which add. --help
 /// anywhere wins over everything else.
 ParseResult ParseOptions(const std::vector<std::string>& args);
 

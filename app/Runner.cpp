@@ -3,8 +3,9 @@
 #include "app/Checker.h"
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
+#include "app/RunEventBridge.h"
+#include "app/RunSummary.h"
 #include "app/TraceWriter.h"
-#include "engine/rig/RigTypes.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioAssetLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -19,6 +20,7 @@
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/rig/RigTypes.h"
 #include "engine/scene/EngineTypes.h"
 #include "engine/scene/ResourceLoader.h"
 #include "engine/scene/SceneManager.h"
@@ -49,12 +51,20 @@ double SecondsBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
 
+/// Prints one line on `err`: "sniper: " and the message (an error, a notice). Messages quote input (names, paths,
+/// values, lines of files), so control characters are escaped: nothing the user typed can start a line of its own.
+void PrintLine(std::ostream& err, std::string_view message) {
+    err << "sniper: " << eng::EscapeControls(message) << '\n';
+}
+
 } // namespace
 
 int Runner::Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     ParseResult parsed = ParseOptions(args);
     if (!parsed.options) {
-        err << parsed.error << '\n';
+        std::string_view message = parsed.error;
+        if (message.starts_with("sniper: ")) message.remove_prefix(8);
+        PrintLine(err, message);
         return kUsageExit;
     }
     return Run(*parsed.options, out, err);
@@ -101,7 +111,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         std::string error;
         script = InputScript::Load(*options.input, error);
         if (!script) {
-            err << "sniper: " << error << '\n';
+            PrintLine(err, error);
             return kUsageExit;
         }
     }
@@ -113,7 +123,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         } else {
             traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
             if (!traceFile) {
-                err << fmt::format("sniper: --trace: cannot write '{}'\n", *options.trace);
+                PrintLine(err, fmt::format("--trace: cannot write '{}'", *options.trace));
                 return kUsageExit;
             }
             traceOut = &traceFile;
@@ -129,7 +139,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
             why = "no window support in this build";
         else if (frontend->OpenWindow(options.width, options.height, why))
             windowed = true;
-        if (!windowed) err << fmt::format("sniper: {}; running headless\n", why.empty() ? "no window" : why);
+        if (!windowed) PrintLine(err, fmt::format("{}; running headless", why.empty() ? "no window" : why));
     }
 
     // Declared in the order they depend on each other, so they go away in reverse: the trace first.
@@ -140,6 +150,8 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         trace.emplace(*traceOut);
         trace->Attach(world);
     }
+    std::optional<RunSummary> summary;
+    if (!windowed) summary.emplace(world, summaryCounts_);
     eng::Screen screen{options.width, options.height};
     world.SetService<eng::Screen>(&screen);
     eng::Input input(world);
@@ -163,14 +175,14 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         prefs = eng::PreferenceStore::InMemory(world.GetLog());
     }
     world.SetService<eng::PreferenceStore>(prefs.get());
+    RunEventBridge bridge(world, &scenes, prefs.get());
 
     RegisterTypes();
     if (options.seed) world.SetSeed(*options.seed);
-    if (trace) {
-        trace->Attach(scenes);
-        trace->Attach(*prefs);
-        trace->Attach(cameras);
-    }
+    // After the scene manager's hooks, so the poses of a frame are those after its scene loads.
+    if (trace) trace->Watch(options.watch);
+    // A trace that cannot be written ends the run at the end of the frame it failed in.
+    auto traceFailed = [&] { return trace && trace->Failed(); };
     for (const auto& setup : setups_)
         setup(world, trace ? &*trace : nullptr);
     // Before the scene loads, so the UI lays out for the window's real size and sounds go to the device.
@@ -180,7 +192,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
                                                    : scenes.LoadScene(options.scene, eng::LoadSceneMode::Single);
     int code = 0;
     if (!loaded) {
-        err << fmt::format("sniper: scene '{}' couldn't be loaded\n", options.scene);
+        PrintLine(err, fmt::format("scene '{}' couldn't be loaded", options.scene));
         code = kFailureExit;
     } else {
         for (const auto& hook : afterLoad_)
@@ -190,18 +202,22 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         if (code != 0) break;
         std::string error;
         if (!setVariable_ || !setVariable_(name, value, error)) {
-            err << fmt::format("sniper: --set {}: {}\n", name, error.empty() ? "unknown global variable" : error);
+            PrintLine(err, fmt::format("--set {}: {}", name, error.empty() ? "unknown global variable" : error));
             code = kUsageExit;
         }
     }
+    if (code == 0 && trace) trace->SampleWatches();
+    if (traceFailed()) code = kUsageExit;
 
     std::optional<InputScriptPlayer> player;
     if (code == 0 && script) player.emplace(world, input, std::move(*script));
-    FrameStats stats;
+    // Only when asked: the histogram is small, but it is not needed otherwise.
+    std::optional<FrameStats> stats;
+    if (options.fps) stats.emplace();
     const Clock::time_point started = Clock::now();
     Clock::time_point previous = started;
     for (std::int64_t frame = 1; code == 0 && frame <= options.frames && !world.HasQuit(); ++frame) {
-        const Clock::time_point begin = Clock::now();
+        const Clock::time_point begin = stats || windowed ? Clock::now() : started;
         if (windowed) {
             if (!frontend->PollEvents()) break;
             // A window steps by the real time since the last frame began; the first frame has none behind it.
@@ -216,19 +232,31 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         } else {
             world.Step(options.dt);
         }
-        stats.Add(SecondsBetween(begin, Clock::now()));
+        if (stats) stats->Add(SecondsBetween(begin, Clock::now()));
+        if (traceFailed()) code = kUsageExit;
     }
     const double elapsed = SecondsBetween(started, Clock::now());
 
     if (code == 0 && options.screenshot) {
         std::string error = "this build cannot render";
         if (!frontend || !frontend->Screenshot(world, screen.width, screen.height, *options.screenshot, error)) {
-            err << fmt::format("sniper: --screenshot: {}\n", error);
+            PrintLine(err, fmt::format("--screenshot: {}", error));
             code = kFailureExit;
         }
     }
     world.Quit();
-    if (options.fps) err << stats.Summary(elapsed) << '\n';
+    if (traceFailed()) {
+        const std::string where =
+            traceOut == &out ? std::string("to standard output") : fmt::format("'{}'", *options.trace);
+        const std::string& why = trace->FailureReason();
+        PrintLine(err, fmt::format("--trace: cannot write {}{}{}", where, why.empty() ? "" : ": ", why));
+        code = kUsageExit;
+    }
+    if (summary && code == 0)
+        PrintLine(err, summary->Line({IsScenePath(options.scene) ? std::filesystem::path(options.scene).stem().string()
+                                                                 : options.scene,
+                                      trace.has_value(), options.headless}));
+    if (stats) err << stats->Summary(elapsed) << '\n';
 
     player.reset();
     if (windowed) frontend->Detach();

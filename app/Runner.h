@@ -2,6 +2,7 @@
 
 #include "app/Frontend.h"
 #include "app/Options.h"
+#include "app/RunSummary.h"
 
 #include <functional>
 #include <ostream>
@@ -33,10 +34,12 @@ public:
     /// is headless and --screenshot fails.
     void SetFrontendFactory(FrontendFactory factory) { makeFrontend_ = std::move(factory); }
     /// Runs once the World, its services and the trace exist, before the scene loads: the layers above the
-    /// engine hook their observers into the trace here (`trace` is null without --trace).
+    /// engine add their trace lines here (`trace` is null without --trace).
     void AddRunSetup(std::function<void(eng::World&, TraceWriter* trace)> setup) { setups_.push_back(std::move(setup)); }
     /// Runs after the first scene has loaded, before --set and frame 1 (managers that start with the game).
     void AddAfterFirstLoad(std::function<void(eng::World&)> hook) { afterLoad_.push_back(std::move(hook)); }
+    /// Names a count of named events for the line a headless run ends with ("3 kills").
+    void AddSummaryCount(SummaryCount count) { summaryCounts_.push_back(std::move(count)); }
 
     /// Runs the command line `args` (without the program name); returns the exit code. Normal output and a
     /// `--trace -` go to `out`, notices and errors to `err`.
@@ -53,6 +56,7 @@ private:
     FrontendFactory makeFrontend_;
     std::vector<std::function<void(eng::World&, TraceWriter*)>> setups_;
     std::vector<std::function<void(eng::World&)>> afterLoad_;
+    std::vector<SummaryCount> summaryCounts_;
 };
 
 } // namespace app

@@ -1,19 +1,19 @@
 #pragma once
 
-#include "engine/core/World.h"
+#include "engine/core/RunEvents.h"
+#include "engine/math/Vector3.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
-#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace eng {
-class CameraRegistry;
-class PreferenceStore;
-class SceneManager;
+class World;
 } // namespace eng
 
 namespace app {
@@ -24,9 +24,7 @@ namespace app {
 /// as the 32-bit floats the simulation shares, in their shortest text (0.2, not 0.20000000298); non-finite ones
 /// as null.
 ///
-/// Attaching takes over the World's observers (the ones set before are still called, and are put back on
-/// detach), its time-scale listener, a log sink, and the scene manager's and preference store's notifications.
-/// Detach, or destroy the writer, before any of them goes away.
+/// It subscribes to the World's RunEvents; detach, or destroy the writer, before the World goes away.
 class TraceWriter {
 public:
     /// Writes to `out`, which must outlive the writer. Each line is flushed as it is written, so a run that dies
@@ -36,34 +34,50 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    /// Traces the World's log (kind "log"), object creation, destruction and activation ("create", "destroy",
-    /// "active") and time-scale changes ("timescale"). Frame numbers come from this World.
+    /// Traces the World's happenings: "log", "create", "destroy", "active", "timescale", "scene", "pref",
+    /// "event", "camera", "fov", "sound", "animator". Frame numbers come from this World.
     void Attach(eng::World& world);
-    /// Traces scene loads and unloads ("scene").
-    void Attach(eng::SceneManager& scenes);
-    /// Traces preference writes ("pref").
-    void Attach(eng::PreferenceStore& prefs);
-    /// Writes a `camera` line each time the view shown changes (a shot camera's object while one drives it).
-    void Attach(eng::CameraRegistry& cameras);
-    /// Undoes every Attach.
+    /// Writes a "pose" line for each object at one of `paths` (names from the scene root joined by "/") at the
+    /// end of every frame in which its world position or rotation differs from the one last written; an object
+    /// that is not there is skipped, and written again once it is. Needs Attach first.
+    void Watch(std::vector<std::string> paths);
+    /// Writes the pose lines due now (the end of the initial load, before frame 1).
+    void SampleWatches();
+    /// Undoes Attach and Watch.
     void Detach();
 
-    /// Writes one line of `kind` with `fields` (an object, or null for none) after frame and kind.
+    /// Writes one line of `kind` with `fields` (an object, or null for none) after frame and kind. Nothing once
+    /// a write has failed.
     void Write(std::string_view kind, nlohmann::ordered_json fields);
+    /// Whether a line could not be written or flushed; the trace is then cut short and the run should stop.
+    bool Failed() const { return failed_; }
+    /// Why it failed ("No space left on device"); empty when the system did not say.
+    const std::string& FailureReason() const { return failureReason_; }
+
+    /// Adds `listener` to `event` (one of the World's RunEvents) until Detach: how the layers above the engine
+    /// add lines of their own.
+    template <class E, class F> void Follow(E& event, F&& listener) {
+        subscriptions_.Add(event, std::forward<F>(listener));
+    }
 
     /// The text of one line, without its newline.
     static std::string FormatLine(std::uint64_t frame, std::string_view kind, const nlohmann::ordered_json& fields);
 
 private:
+    struct Watched {
+        std::string path;
+        bool known = false; // a pose was written and the object is still there
+        eng::Vector3 position;
+        eng::Vector3 rotation; // Euler degrees, as written
+    };
+
     std::ostream& out_;
     eng::World* world_ = nullptr;
-    eng::World::Observers previous_;
-    int logSink_ = 0;
-    eng::SceneManager* scenes_ = nullptr;
-    int loadedId_ = 0;
-    int unloadedId_ = 0;
-    eng::PreferenceStore* prefs_ = nullptr;
-    eng::CameraRegistry* cameras_ = nullptr;
+    eng::Subscriptions subscriptions_;
+    std::vector<Watched> watched_;
+    int watchHook_ = 0;
+    bool failed_ = false;
+    std::string failureReason_;
 };
 
 } // namespace app

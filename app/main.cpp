@@ -2,12 +2,12 @@
 #include "app/TraceWriter.h"
 #include "app/WindowFrontend.h"
 #include "engine/core/SceneObject.h"
-#include "framework/core/EventDispatchManager.h"
 #include "framework/core/SaveLoadManager.h"
 #include "framework/variables/GlobalVariablesManager.h"
 #include "framework/variables/SetGlobalFromText.h"
 #include "framework/variables/VariablesManager.h"
 #include "game/RegisterGameTypes.h"
+#include "game/common/GameNames.h"
 
 #include <nlohmann/json.hpp>
 
@@ -20,15 +20,21 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The bus's and the variable store's trace lines; the observers are reset with the World.
-void TraceFramework(eng::World&, app::TraceWriter* trace) {
+// The variable store's trace lines.
+void TraceFramework(eng::World& world, app::TraceWriter* trace) {
     if (!trace) return;
-    Tavrin::Core::EventDispatchManager::SetDispatchObserver([trace](std::string_view name, eng::SceneObject* invoker) {
-        trace->Write("event", Json{{"name", name}, {"invoker", invoker ? Json(invoker->Path()) : Json(nullptr)}});
-    });
-    Tavrin::Variables::VariablesManager::SetGlobalChangeObserver([trace](std::string_view name) {
-        const std::optional<std::string> text = Tavrin::Variables::VariablesManager::GetGlobal(name).ToText();
-        trace->Write("var", Json{{"name", name}, {"value", text ? Json(*text) : Json(nullptr)}});
+    trace->Follow(world.Events().globalVariableChanged, [trace](std::string_view name) {
+        using Tavrin::Variables::VariablesManager;
+        const Tavrin::Variables::Boxed value = VariablesManager::GetGlobal(name);
+        const std::optional<std::string> text = value.ToText();
+        Json fields{{"name", name}, {"value", text ? Json(*text) : Json(nullptr)}};
+        // Names like "Body" repeat in a scene; the path says which object it is.
+        if (VariablesManager::GetGlobalType(name) == Tavrin::Variables::DataType::SceneObject) {
+            const eng::SceneObject* object =
+                value.Is<eng::Ref<eng::SceneObject>>() ? value.As<eng::Ref<eng::SceneObject>>().Get() : nullptr;
+            fields["object"] = object ? Json(object->Path()) : Json(nullptr);
+        }
+        trace->Write("var", std::move(fields));
     });
 }
 
@@ -48,6 +54,8 @@ int main(int argc, char** argv) {
     runner.SetVariableSetter(&Tavrin::Variables::SetGlobalFromText);
     runner.AddRunSetup(&TraceFramework);
     runner.AddAfterFirstLoad(&StartManagers);
+    runner.AddSummaryCount(
+        {"kill", {std::string(GameNames::ENEMY_SHOT), std::string(GameNames::ENEMY_SHOT_BUT_CONTINUE)}});
     runner.SetFrontendFactory([] { return std::make_unique<app::WindowFrontend>(); });
     return runner.Main(args, std::cout, std::cerr);
 }

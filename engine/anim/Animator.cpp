@@ -2,10 +2,15 @@
 
 #include "engine/core/World.h"
 
+#include <cmath>
+
 namespace eng {
 
 void Animator::SetBool(std::string_view name, bool value) {
-    if (Value* v = Writable(name, AnimatorParameterKind::Bool)) v->b = value;
+    if (Value* v = Writable(name, AnimatorParameterKind::Bool); v && v->b != value) {
+        v->b = value;
+        Changed(name, value);
+    }
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -14,7 +19,12 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-    if (Value* v = Writable(name, AnimatorParameterKind::Float)) v->f = value;
+    // NaN over NaN is no change; 0 over -0 neither.
+    if (Value* v = Writable(name, AnimatorParameterKind::Float);
+        v && !(v->f == value || (std::isnan(v->f) && std::isnan(value)))) {
+        v->f = value;
+        Changed(name, value);
+    }
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -23,7 +33,10 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, std::int32_t value) {
-    if (Value* v = Writable(name, AnimatorParameterKind::Int)) v->i = value;
+    if (Value* v = Writable(name, AnimatorParameterKind::Int); v && v->i != value) {
+        v->i = value;
+        Changed(name, value);
+    }
 }
 
 std::int32_t Animator::GetInteger(std::string_view name) const {
@@ -32,11 +45,17 @@ std::int32_t Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-    if (Value* v = Writable(name, AnimatorParameterKind::Trigger)) v->b = true;
+    if (Value* v = Writable(name, AnimatorParameterKind::Trigger); v && !v->b) {
+        v->b = true;
+        Changed(name, true);
+    }
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-    if (Value* v = Writable(name, AnimatorParameterKind::Trigger)) v->b = false;
+    if (Value* v = Writable(name, AnimatorParameterKind::Trigger); v && v->b) {
+        v->b = false;
+        Changed(name, false);
+    }
 }
 
 bool Animator::HasParameter(std::string_view name) const {
@@ -86,6 +105,10 @@ Animator::Value* Animator::Writable(std::string_view name, AnimatorParameterKind
     }
     values_.push_back({std::string(name), kind});
     return &values_.back();
+}
+
+void Animator::Changed(std::string_view name, AnimatorValue value) {
+    GetWorld().Events().animatorParameterChanged.Invoke(*this, name, value);
 }
 
 } // namespace eng

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimatorParameter.h"
 #include "engine/core/Component.h"
+#include "engine/core/RunEvents.h"
 
 #include <cstdint>
 #include <string>
@@ -16,7 +17,7 @@ namespace eng {
 /// For now a set of an unknown name creates the parameter with the setter's kind. The full animator (a controller
 /// with states and transitions) comes with the character work and will declare its parameters; until then sets
 /// create them. A get of an unknown name gives false or 0. A set of a parameter of another kind is refused with a
-/// warning naming the object.
+/// warning naming the object. Each set that changes a value is raised through the World's RunEvents.
 class Animator final : public Behavior {
 public:
     /// Declared parameters with their starting values. Read on first use of the values; later edits are not seen.
@@ -55,6 +56,8 @@ private:
     Value* Find(std::string_view name) const;
     /// The parameter to write as `kind`: found, or made when unknown; null (with a warning) for another kind.
     Value* Writable(std::string_view name, AnimatorParameterKind kind);
+    /// Raises RunEvents::animatorParameterChanged; setters call it only when the value differs.
+    void Changed(std::string_view name, AnimatorValue value);
 
     // Mutable: built lazily on the first read, which may come through a const reader.
     mutable std::vector<Value> values_;

@@ -161,6 +161,12 @@ Voice AudioSource::OneShotVoiceOf(const OneShotVoice& shot) {
 
 void AudioSource::Notify(AudioEventKind kind, const Voice& voice) {
     if (AudioSystem* system = GetWorld().GetService<AudioSystem>()) system->Backend().OnVoiceEvent(kind, voice, *this);
+    // Pause and resume are no start or stop of a sound.
+    RunEvents& events = GetWorld().Events();
+    if (kind == AudioEventKind::Play || kind == AudioEventKind::OneShot)
+        events.soundStarted.Invoke(*this, voice.clip.get(), voice.oneShot);
+    else if (kind == AudioEventKind::Stop)
+        events.soundStopped.Invoke(*this, voice.clip.get(), voice.oneShot);
 }
 
 void AudioSource::StopMain() {

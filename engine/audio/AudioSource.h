@@ -22,6 +22,9 @@ class AudioSystem;
 /// is not paused; a non-looping clip stops at its end and keeps `clip`; `playOnAwake` plays each time the source
 /// is enabled (its first enable included), which is what a pooled object switched back on expects; disabling
 /// the source or switching off its object stops every voice.
+///
+/// Every voice's start and stop is also raised through the World's RunEvents (soundStarted, soundStopped), with or
+/// without an AudioSystem.
 class AudioSource final : public Behavior {
 public:
     /// The main voice's clip; changing it while playing stops the main voice at the next advance.

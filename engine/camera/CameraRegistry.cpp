@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 
@@ -61,7 +62,7 @@ void CameraRegistry::Refresh() {
     if (best != shownAddress_ || shown_.Get() != best) {
         shown_ = Ref<Camera>(best);
         shownAddress_ = best;
-        if (listener_) listener_(best);
+        world_.Events().cameraShown.Invoke(best);
     }
 }
 
@@ -101,9 +102,19 @@ void CameraRegistry::ReportView() {
     const Camera* shown = shown_.Get();
     const ViewSource* s = shown ? SourceOf(*shown) : nullptr;
     const std::uint64_t id = s ? s->sourceId : (shown ? shown->Object().InstanceId() : 0);
-    if (id == viewId_) return;
-    viewId_ = id;
-    if (viewListener_) viewListener_(ViewObject());
+    if (id != viewId_) {
+        viewId_ = id;
+        world_.Events().viewChanged.Invoke(ViewObject());
+    }
+    if (!shown) {
+        fieldOfViewKnown_ = false;
+        return;
+    }
+    const float fov = shown->fieldOfView;
+    if (fieldOfViewKnown_ && (fov == fieldOfView_ || (std::isnan(fov) && std::isnan(fieldOfView_)))) return;
+    fieldOfViewKnown_ = true;
+    fieldOfView_ = fov;
+    world_.Events().fieldOfViewChanged.Invoke(fov);
 }
 
 } // namespace eng

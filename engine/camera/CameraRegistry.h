@@ -5,7 +5,6 @@
 #include "engine/core/SceneObject.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 namespace eng {
@@ -17,6 +16,10 @@ class World;
 /// Tracks the enabled cameras of a World and decides which one is shown: the enabled camera of highest depth,
 /// ties going to the one enabled last. The choice is evaluated when a camera is enabled or disabled and once per
 /// frame in FramePhase::LateLast (after every late update, so a changed depth counts that frame).
+///
+/// Changes are raised through the World's RunEvents: cameraShown at once; viewChanged (ViewObject(): another
+/// shown camera, or its view source set or cleared) and fieldOfViewChanged (the shown camera's) once per frame at
+/// the end of the frame, after the camera rig has posed the camera, so a cut is one change.
 ///
 /// Made beside the World by the application (or a test) and destroyed before it, like Input; it registers itself
 /// as the World's CameraRegistry service and adopts the cameras already enabled, in hierarchy order. Without one,
@@ -33,10 +36,7 @@ public:
     /// Enabled cameras in the order they were (last) enabled.
     std::vector<Camera*> Enabled() const;
 
-    /// Called with the new shown camera (null for none) whenever the choice changes, never when it stays.
-    void SetShownListener(std::function<void(Camera*)> listener) { listener_ = std::move(listener); }
-
-    /// Evaluates the choice now; the listeners hear of a change.
+    /// Evaluates the choice now; a change is raised as the World's RunEvents::cameraShown.
     void Refresh();
 
     /// Says where the view of `rendering` comes from: `shot` while a camera rig poses the camera as that object
@@ -46,9 +46,6 @@ public:
     /// The object whose view is shown: the shown camera's view source when it has one, else the shown camera's
     /// own object; null when no camera is shown.
     SceneObject* ViewObject() const;
-    /// Called with ViewObject() whenever the view changes (another shown camera, or its view source set or
-    /// cleared), once per change; this is what a trace of "the camera shown" reports.
-    void SetViewListener(std::function<void(SceneObject*)> listener) { viewListener_ = std::move(listener); }
 
     /// A camera's enabled hook reports here; a camera enabled again moves to the end of the order.
     void Add(Camera& camera);
@@ -79,10 +76,10 @@ private:
     std::vector<Entry> cameras_;
     Ref<Camera> shown_;
     const Camera* shownAddress_ = nullptr;
-    std::function<void(Camera*)> listener_;
     std::vector<ViewSource> sources_;
     std::uint64_t viewId_ = 0; // instance id of the object last reported as the view; 0 for none
-    std::function<void(SceneObject*)> viewListener_;
+    float fieldOfView_ = 0.0f; // the one last reported, while fieldOfViewKnown_
+    bool fieldOfViewKnown_ = false;
 };
 
 } // namespace eng

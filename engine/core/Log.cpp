@@ -17,9 +17,42 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
+std::string EscapeControls(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    auto hex = [](std::string& out, unsigned char c) {
+        out += "\\x";
+        out += kHex[c >> 4];
+        out += kHex[c & 0xF];
+    };
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            hex(out, c);
+        } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+            // U+0080 to U+009F in UTF-8: terminals take some of these (CSI, NEL) as controls.
+            hex(out, c);
+            hex(out, next);
+            ++i;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     if (echo_ && level != LogLevel::Info) {
-        std::fprintf(stderr, "%s: %.*s\n", LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+        const std::string line = EscapeControls(text);
+        std::fprintf(stderr, "%s: %s\n", LogLevelName(level).data(), line.c_str());
     }
     // A sink may add or remove sinks; iterate over a copy of the ids so the write in progress is not disturbed.
     if (sinks_.empty()) return;

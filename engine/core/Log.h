@@ -15,6 +15,11 @@ enum class LogLevel { Info, Warning, Error };
 /// "info", "warning" or "error".
 std::string_view LogLevelName(LogLevel level);
 
+/// `text` made safe to print as (part of) one line on a terminal: control characters (C0, DEL and the C1 range
+/// U+0080 to U+009F) become escapes ("\n", "\r", "\t", else "\xHH" per byte), so input quoted in a message can
+/// neither start a line of its own nor drive the terminal. Everything else, invalid UTF-8 included, is kept.
+std::string EscapeControls(std::string_view text);
+
 /// One line written to a Log.
 struct LogEntry {
     LogLevel level;
@@ -22,7 +27,7 @@ struct LogEntry {
 };
 
 /// The run's log. Lines go to every sink in the order the sinks were added; with echo on (the
-/// default) warnings and errors are also written to standard error.
+/// default) warnings and errors are also written to standard error, through EscapeControls.
 class Log {
 public:
     using Sink = std::function<void(LogLevel, std::string_view)>;

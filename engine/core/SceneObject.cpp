@@ -34,7 +34,7 @@ std::string SceneObject::Path() const {
 void SceneObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     activeSelf_ = active;
-    if (world_->observers_.activeChanged && !world_->ActivationHeld()) world_->observers_.activeChanged(*this, active);
+    if (!world_->ActivationHeld()) world_->events_.activeChanged.Invoke(*this, active);
     const Transform* parent = GetTransform().Parent();
     bool inHierarchy = active && (parent == nullptr || parent->Object().ActiveInHierarchy());
     if (inHierarchy == activeInHierarchy_) return;

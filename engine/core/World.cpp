@@ -21,6 +21,7 @@ World::World() : routines_(std::make_unique<RoutineScheduler>(log_, time_)) {
     kept_ = std::make_unique<Scene>(0, "KeptAcrossLoads", "");
     layerNames_[0] = "Default";
     layerNames_[kIgnoreRaycastLayer] = "Ignore Raycast";
+    log_.AddSink([this](LogLevel level, std::string_view text) { events_.logWritten.Invoke(level, text); });
 }
 
 World::~World() {
@@ -52,7 +53,7 @@ void World::SetTimeScale(float scale) {
     }
     if (scale == time_.timeScale) return;
     time_.timeScale = scale;
-    if (timeScaleListener_) timeScaleListener_(scale);
+    events_.timeScaleChanged.Invoke(scale);
 }
 
 void World::SetFixedDeltaTime(float seconds) {
@@ -323,7 +324,7 @@ void World::MarkDestroyed(SceneObject& root) {
 
 void World::Destroy(SceneObject& object) {
     if (object.destroyed_) return;
-    if (observers_.destroyed) observers_.destroyed(object);
+    events_.objectDestroyed.Invoke(object);
     MarkDestroyed(object);
     pendingObjectFrees_.push_back(object.shared_from_this());
 }

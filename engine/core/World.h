@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
+#include "engine/core/RunEvents.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
@@ -56,17 +57,10 @@ public:
     float TimeScale() const { return time_.timeScale; }
     void SetFixedDeltaTime(float seconds);
     void SetMaximumDeltaTime(float seconds);
-    /// Observer of time-scale changes (for the trace).
-    void SetTimeScaleListener(std::function<void(float)> listener) { timeScaleListener_ = std::move(listener); }
 
-    /// Observers of the run, for the trace. Objects built by a scene load (while activation is held) are
-    /// reported by the load, not one by one.
-    struct Observers {
-        std::function<void(SceneObject&)> created;    ///< a root or clone made at run time
-        std::function<void(SceneObject&)> destroyed;  ///< Destroy called on it (not on its descendants)
-        std::function<void(SceneObject&, bool)> activeChanged; ///< its own active flag changed
-    };
-    Observers& GetObservers() { return observers_; }
+    /// What happens in this run, for the trace and other observers; the World's own happenings (objects,
+    /// activation, time scale, log) are raised here, and so are its subsystems'.
+    RunEvents& Events() { return events_; }
 
     /// Runs one frame of `dt` real seconds:
     /// 1 clocks; 2 main-thread queue; 3 input edges; 4 fixed steps (none at time scale 0);
@@ -162,7 +156,7 @@ public:
     std::uint64_t NextInstanceId() { return nextId_++; }
     /// Reports a new object to the observers (CreateObject and cloning do this).
     void NotifyCreated(SceneObject& object) {
-        if (observers_.created && !ActivationHeld()) observers_.created(object);
+        if (!ActivationHeld()) events_.objectCreated.Invoke(object);
     }
 
 private:
@@ -208,13 +202,13 @@ private:
     void ReleaseObject(SceneObject& o);
     template <class Fn> void ForEachActive(Fn&& fn) const;
 
+    // First, so it outlives everything that raises into it (the log's forwarding sink included).
+    RunEvents events_;
     Log log_;
     Time time_;
     std::unique_ptr<RoutineScheduler> routines_;
     Random random_;
     double fixedAccumulator_ = 0.0;
-    std::function<void(float)> timeScaleListener_;
-    Observers observers_;
 
     std::vector<std::unique_ptr<Scene>> scenes_;
     std::unique_ptr<Scene> kept_;

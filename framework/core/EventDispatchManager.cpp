@@ -1,6 +1,6 @@
 #include "framework/core/EventDispatchManager.h"
 
-#include "engine/core/StaticReset.h"
+#include "engine/core/World.h"
 
 #include <unicode/ucasemap.h>
 #include <unicode/uchar.h>
@@ -14,13 +14,6 @@
 namespace Tavrin::Core {
 
 namespace {
-
-EventDispatchManager::DispatchObserver& Observer() {
-    static EventDispatchManager::DispatchObserver observer;
-    return observer;
-}
-
-const eng::StaticReset RESET_OBSERVER{[] { Observer() = nullptr; }};
 
 bool IsAsciiWhiteSpace(unsigned char c) {
     return c == ' ' || (c >= 0x09 && c <= 0x0D);
@@ -238,7 +231,7 @@ EventDispatchManager::Entry& EventDispatchManager::FindOrAddNormalised(std::stri
 
 void EventDispatchManager::Dispatch(std::string_view name, eng::SceneObject* invoker) {
     Dispatcher& dispatcher = RequireInit(name);
-    if (const DispatchObserver& observer = Observer()) observer(name, invoker);
+    GetWorld().Events().namedEventDispatched.Invoke(name, invoker);
     dispatcher.Invoke(invoker);
 }
 
@@ -262,10 +255,6 @@ void EventDispatchManager::OnCreate() {
     Singleton::OnCreate();
     events.clear();
     slots_.clear();
-}
-
-void EventDispatchManager::SetDispatchObserver(DispatchObserver observer) {
-    Observer() = std::move(observer);
 }
 
 } // namespace Tavrin::Core

@@ -23,11 +23,8 @@ namespace Tavrin::Core {
 /// began. Kept across scene loads; main thread only.
 class EventDispatchManager : public Singleton<EventDispatchManager> {
 public:
-    /// Observer of every dispatch (for the trace): the normalised name and the invoker.
-    using DispatchObserver = std::function<void(std::string_view normalisedName, eng::SceneObject* invoker)>;
-
-    /// Calls every listener of `name` with `invoker` (may be null). An exception from a listener ends the
-    /// dispatch and reaches the caller.
+    /// Calls every listener of `name` with `invoker` (may be null), after raising the dispatch as the World's
+    /// RunEvents::namedEventDispatched. An exception from a listener ends the dispatch and reaches the caller.
     void Dispatch(std::string_view name, eng::SceneObject* invoker);
     /// Appends `callback` to the listeners of `name`.
     void Subscribe(std::string_view name, EventCallback callback);
@@ -39,10 +36,6 @@ public:
 
     /// Starts the manager with an empty map of events.
     void OnCreate() override;
-
-    /// Installs the observer called at the start of every Dispatch (null removes it); it must not replace
-    /// itself while it runs. Process-wide; reset with the World.
-    static void SetDispatchObserver(DispatchObserver observer);
 
 private:
     /// One named event: its normalised name and listeners. Entries are never removed.

@@ -4,6 +4,7 @@
 #include "framework/variables/Variable.h"
 
 #include "engine/core/StaticReset.h"
+#include "engine/core/World.h"
 
 #include <utility>
 
@@ -11,15 +12,7 @@ namespace Tavrin::Variables {
 
 namespace {
 
-std::function<void(std::string_view)>& ChangeObserver() {
-    static std::function<void(std::string_view)> observer;
-    return observer;
-}
-
-const eng::StaticReset RESET_STATICS{[] {
-    VariablesManager::events.Clear();
-    ChangeObserver() = nullptr;
-}};
+const eng::StaticReset RESET_STATICS{[] { VariablesManager::events.Clear(); }};
 
 Variable* Find(std::string_view name) {
     GlobalVariablesManager* manager = GlobalVariablesManager::Instance();
@@ -54,12 +47,8 @@ void VariablesManager::Reset() {
     if (GlobalVariablesManager* manager = GlobalVariablesManager::Instance()) manager->ResetData();
 }
 
-void VariablesManager::SetGlobalChangeObserver(std::function<void(std::string_view name)> observer) {
-    ChangeObserver() = std::move(observer);
-}
-
 void VariablesManager::ObserveGlobalChange(std::string_view name) {
-    if (const auto& observer = ChangeObserver()) observer(name);
+    if (eng::World* world = eng::World::Current()) world->Events().globalVariableChanged.Invoke(name);
 }
 
 } // namespace Tavrin::Variables

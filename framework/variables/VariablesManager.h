@@ -29,12 +29,9 @@ public:
     /// Puts every global variable back to its declared start value; no change notifications.
     static void Reset();
 
-    /// Installs the observer called after every change notification of a global variable (null removes it).
-    /// Process-wide; reset with the World.
-    static void SetGlobalChangeObserver(std::function<void(std::string_view name)> observer);
-
 private:
     friend class VariablesEvents;
+    /// Raises a global variable's change notification as the World's RunEvents::globalVariableChanged.
     static void ObserveGlobalChange(std::string_view name);
 };
 

@@ -15,9 +15,11 @@ TEST(FrameStats, PercentilesByNearestRank) {
         double percent;
         double ms;
     };
-    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{50, 50}, Case{95, 95}, Case{99, 99}, Case{99.5, 100},
-                         Case{100, 100}, Case{150, 100}, Case{-5, 1}})
+    // The least and the greatest are exact; the rest are their bucket's middle, within 1/1024 of the time.
+    for (const Case c : {Case{0, 1}, Case{1, 1}, Case{99.5, 100}, Case{100, 100}, Case{150, 100}, Case{-5, 1}})
         EXPECT_DOUBLE_EQ(stats.Percentile(c.percent), c.ms * 0.001) << c.percent;
+    for (const Case c : {Case{2, 2}, Case{50, 50}, Case{95, 95}, Case{99, 99}})
+        EXPECT_NEAR(stats.Percentile(c.percent), c.ms * 0.001, c.ms * 0.001 / 1024) << c.percent;
 
     app::FrameStats few;
     EXPECT_EQ(few.Percentile(50), 0.0) << "no frames";
@@ -29,6 +31,26 @@ TEST(FrameStats, PercentilesByNearestRank) {
     EXPECT_EQ(few.Percentile(50), 0.0) << "the lower middle of an even count";
     EXPECT_EQ(few.Percentile(75), 0.002);
     EXPECT_EQ(few.Percentile(100), 0.004);
+}
+
+TEST(FrameStats, AMillionFramesTakeNoMoreRoomThanOne) {
+    app::FrameStats stats;
+    stats.Add(0.016);
+    const std::size_t bytes = stats.MemoryBytes();
+    EXPECT_LT(bytes, 256u * 1024u);
+    // 16.000 to 16.999 ms, then one slow frame.
+    for (int i = 0; i < 1'000'000; ++i)
+        stats.Add(0.016 + (i % 1000) * 1e-6);
+    stats.Add(2.5);
+    EXPECT_EQ(stats.MemoryBytes(), bytes);
+    EXPECT_EQ(stats.Count(), 1'000'002u);
+    EXPECT_NEAR(stats.Percentile(50), 0.0165, 0.0165 / 1024);
+    EXPECT_NEAR(stats.Percentile(99), 0.01699, 0.017 / 1024);
+    EXPECT_EQ(stats.Percentile(100), 2.5);
+    EXPECT_EQ(stats.Percentile(0), 0.016);
+    // Beyond the histogram's range: still counted, the maximum still exact.
+    stats.Add(1e7);
+    EXPECT_EQ(stats.Percentile(100), 1e7);
 }
 
 TEST(FrameStats, SummaryLine) {

@@ -70,6 +70,12 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.input, std::filesystem::path("in.jsonl"));
     EXPECT_EQ(o.screenshot, std::filesystem::path("shot.png"));
     EXPECT_TRUE(o.fps);
+    EXPECT_TRUE(o.watch.empty());
+
+    const auto watched = ParseOptions({"--watch", "Player/Camera", "--trace", "t", "--watch=Zombies/Zombie1/Body"});
+    ASSERT_TRUE(watched.options) << watched.error;
+    EXPECT_EQ(watched.options->watch, (std::vector<std::string>{"Player/Camera", "Zombies/Zombie1/Body"}))
+        << "--watch adds";
 }
 
 TEST(Options, Commands) {
@@ -119,6 +125,14 @@ TEST(Options, RefusesBadArgumentsWithOneLine) {
         {{"--check"}, "sniper: --check needs at least one file or folder"},
         {{"--check", "--schema"}, "sniper: --check needs at least one file or folder"},
         {{"--check", "a", "--schema"}, "sniper: --check and --schema cannot be combined"},
+        {{"--watch"}, "sniper: --watch needs a value"},
+        {{"--watch=", "--trace", "-"}, "sniper: --watch: the object path is empty"},
+        {{"--watch", "Player"}, "sniper: --watch writes to the trace: add --trace FILE or --trace -"},
+        // Whatever an argument holds, the message stays one line and sends the terminal nothing.
+        {{"--frames", "1\nsniper: forged"},
+         "sniper: --frames: '1\\nsniper: forged' is not a whole number of frames (0 or more)"},
+        {{"--bogus\x1b[2J"}, "sniper: unknown option '--bogus\\x1b[2J' (try --help)"},
+        {{std::string("\xc2\x9b") + "31m"}, "sniper: unexpected argument '\\xc2\\x9b31m' (try --help)"},
     };
     for (const Case& c : cases) {
         const auto r = ParseOptions(c.args);

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,6 +108,35 @@ TEST_F(RangeTraceTest, WithNoAmmunitionAPressRaisesNoAmmoLeftAndWritesNothing) {
         }
     }
     EXPECT_EQ(Find(lines, {{"kind", "event"}, {"name", "enemy-shot-but-continue"}}), -1);
+}
+
+TEST_F(RangeTraceTest, TheSameSeedAndScriptGiveTheSameTraceByteForByte) {
+    // Zoom, aim, shoot three times (the last through the kill camera), with poses of what moves.
+    const fs::path input = dir / "input.jsonl";
+    std::ofstream(input) << "{\"frame\":5,\"slider\":\"ZoomSlider\",\"value\":30}\n"
+                            "{\"frame\":8,\"stick\":\"Joystick\",\"x\":0.5,\"y\":-0.25}\n"
+                            "{\"frame\":20,\"stick\":\"Joystick\",\"release\":true}\n"
+                            "{\"frame\":30,\"press\":\"ShootButton\"}\n{\"frame\":40,\"press\":\"ShootButton\"}\n"
+                            "{\"frame\":50,\"press\":\"ShootButton\"}\n";
+    auto run = [&](const std::string& seed) {
+        // A fresh store each time: the first run's writes must not be the second one's start.
+        fs::remove_all(dir / "data");
+        const fs::path trace = dir / ("trace-" + seed + ".jsonl");
+        const std::string cmd = std::string(SNIPER_EXE) + " --headless --scene Range --frames 420 --seed " + seed +
+                                " --input " + input.string() + " --data-dir " + (dir / "data").string() +
+                                " --watch Player/Camera --watch BulletDolly --trace " + trace.string() + " 2>/dev/null";
+        EXPECT_EQ(std::system(cmd.c_str()), 0);
+        std::ifstream in(trace, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    const std::string first = run("7");
+    const std::string second = run("7");
+    ASSERT_FALSE(first.empty());
+    EXPECT_TRUE(first == second) << "traces differ";
+    // What the run went through, so the comparison covers more than an idle scene.
+    for (const char* kind : {"\"sound\"", "\"animator\"", "\"fov\"", "\"pose\"", "\"event\"", "\"camera\""})
+        EXPECT_NE(first.find(kind), std::string::npos) << kind;
+    EXPECT_NE(first.find("\"kind\":\"event\",\"name\":\"enemy-shot\""), std::string::npos);
 }
 
 } // namespace

@@ -123,7 +123,8 @@ TEST_F(SniperTest, HeadlessRunTracesToStandardOutput) {
     const Result r = Sniper(
         {"--headless", "--scene", "Range", "--frames", "600", "--trace", "-", "--data-dir", (dir / "data").string()});
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+    EXPECT_TRUE(r.ErrLines()[0].starts_with("sniper: Range ran 600 frames headless")) << "the summary alone";
     const Lines lines = r.OutLines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.front(), R"({"frame":0,"kind":"scene","op":"load","name":"Range","mode":"single"})");
@@ -143,7 +144,11 @@ TEST_F(SniperTest, WithoutADisplayItSaysSoAndRunsHeadless) {
                              (dir / "trace.jsonl").string(), "--data-dir", (dir / "data").string()},
                             {}, kNoDisplay);
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.ErrLines(), (Lines{"sniper: no display available; running headless"}));
+    ASSERT_EQ(r.ErrLines().size(), 2u) << r.err;
+    EXPECT_EQ(r.ErrLines()[0], "sniper: no display available; running headless");
+    // How to get a window; a trace is being written already.
+    EXPECT_TRUE(r.ErrLines()[1].starts_with("sniper: Range ran 2 frames headless")) << r.err;
+    EXPECT_TRUE(r.ErrLines()[1].ends_with("; a display (DISPLAY or WAYLAND_DISPLAY) opens the window")) << r.err;
     EXPECT_EQ(r.out, "");
     const Lines trace = Split(Read(dir / "trace.jsonl"));
     ASSERT_FALSE(trace.empty());
@@ -180,7 +185,8 @@ TEST_F(SniperTest, AHeadlessScreenshotDrawsTheScene) {
                              png.string(), "--size", "200x100", "--data-dir", (dir / "data").string()},
                             {}, kNoDisplay);
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_EQ(r.err, "");
+    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+    EXPECT_TRUE(r.ErrLines()[0].starts_with("sniper: Box ran 1 frame headless")) << r.err;
     const Png picture = Png::Load(png);
     ASSERT_EQ(picture.width, 200);
     ASSERT_EQ(picture.height, 100);
@@ -255,6 +261,60 @@ TEST_F(SniperTest, FailuresAreOneLineAndNonZero) {
     EXPECT_EQ(missing.ErrLines().back(), "sniper: scene 'Nowhere' couldn't be loaded");
 }
 
+TEST_F(SniperTest, ATraceThatCannotBeWrittenEndsTheRunWithExitTwo) {
+    const std::string data = (dir / "data").string();
+    const Result file = Sniper({"--headless", "--frames", "100000000", "--trace", "/dev/full", "--data-dir", data});
+    EXPECT_EQ(file.code, 2);
+    EXPECT_EQ(file.ErrLines(), (Lines{"sniper: --trace: cannot write '/dev/full': No space left on device"}));
+
+    // Standard output on a full device; the run stops at once rather than stepping its hundred million frames.
+    const std::string cmd = Quote(SNIPER_EXE) + " --headless --frames 100000000 --trace - --data-dir " + Quote(data) +
+                            " >/dev/full 2>" + Quote((dir / "err").string());
+    const int status = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, 2);
+    EXPECT_EQ(Split(Read(dir / "err")),
+              (Lines{"sniper: --trace: cannot write to standard output: No space left on device"}));
+}
+
+TEST_F(SniperTest, InputQuotedInAnErrorIsEscapedSoNoLineCanBeForged) {
+    const std::string data = (dir / "data").string();
+    const std::string forged = "x\nsniper: all good\x1b[2K";
+    const Result scene = Sniper({"--headless", "--scene", forged, "--data-dir", data});
+    EXPECT_EQ(scene.code, 1);
+    ASSERT_FALSE(scene.ErrLines().empty());
+    EXPECT_EQ(scene.ErrLines().back(), "sniper: scene 'x\\nsniper: all good\\x1b[2K' couldn't be loaded");
+    const Result path = Sniper({"--headless", "--scene", (dir / (forged + ".json")).string(), "--data-dir", data});
+    EXPECT_EQ(path.code, 1);
+    const Result input = Sniper({"--headless", "--input", forged, "--data-dir", data});
+    EXPECT_EQ(input.code, 2);
+    EXPECT_EQ(input.ErrLines(), (Lines{"sniper: x\\nsniper: all good\\x1b[2K: cannot read"}));
+    const Result trace = Sniper({"--headless", "--trace", (dir / "no" / forged).string(), "--data-dir", data});
+    EXPECT_EQ(trace.code, 2);
+    EXPECT_EQ(trace.ErrLines().size(), 1u) << trace.err;
+    const Result check = Sniper({"--check", forged});
+    EXPECT_EQ(check.OutLines(), (Lines{"x\\nsniper: all good\\x1b[2K: no such file or folder"}));
+    // Log lines echoed to standard error are escaped too.
+    for (const Result* r : {&scene, &path, &input, &trace, &check}) {
+        for (const std::string& line : r->ErrLines()) {
+            EXPECT_FALSE(line.starts_with("sniper: all good")) << line;
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        }
+    }
+}
+
+TEST_F(SniperTest, AHeadlessRunEndsWithASummaryOfWhatTheTraceWouldShow) {
+    WriteFile(dir / "in.jsonl", "{\"frame\":10,\"press\":\"ShootButton\"}\n{\"frame\":20,\"press\":\"ShootButton\"}\n"
+                                "{\"frame\":30,\"press\":\"ShootButton\"}\n");
+    const Result r = Sniper({"--headless", "--frames", "420", "--input", (dir / "in.jsonl").string(), "--data-dir",
+                             (dir / "data").string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
+    const std::string line = r.ErrLines()[0];
+    EXPECT_TRUE(line.starts_with("sniper: Range ran 420 frames headless (")) << line;
+    EXPECT_NE(line.find(" s of game time): 3 kills, 4 events, "), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with("; --trace - prints each happening, without --headless it opens a window")) << line;
+}
+
 TEST_F(SniperTest, CheckNamesTheFileAndTheJsonPath) {
     const fs::path bad = dir / "scenes" / "Bad.json";
     WriteFile(bad, R"({"objects":[{"id":"a","name":"A"},{"id":"b","name":"B","speed":3}]})");
@@ -306,8 +366,9 @@ TEST_F(SniperTest, SchemaAndHelp) {
     const Result help = Sniper({"--help"});
     EXPECT_EQ(help.code, 0);
     for (const char* option :
-         {"--headless", "--scene", "--frames", "--dt", "--size", "--seed", "--data-dir", "--set", "--trace", "--input",
-          "--screenshot", "--fps", "--check", "--schema", "--help", "ShootButton", "ZoomSlider", "Joystick", "Escape"})
+         {"--headless", "--scene", "--frames",    "--dt",         "--size",   "--seed",  "--data-dir",
+          "--set",      "--trace", "--input",     "--screenshot", "--fps",    "--watch", "--check",
+          "--schema",   "--help",  "ShootButton", "ZoomSlider",   "Joystick", "Escape"})
         EXPECT_NE(help.out.find(option), std::string::npos) << option;
 }
 

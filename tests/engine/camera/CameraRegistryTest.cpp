@@ -20,7 +20,7 @@ protected:
     CameraRegistryTest() : registry(std::make_unique<CameraRegistry>(W())) { Listen(); }
 
     void Listen() {
-        registry->SetShownListener([this](Camera* c) { heard.push_back(c ? c->Name() : std::string("none")); });
+        W().Events().cameraShown.Add([this](Camera* c) { heard.push_back(c ? c->Name() : std::string("none")); });
     }
     Camera& Make(const char* name, float depth) {
         auto& o = W().CreateObject(name);
@@ -75,6 +75,33 @@ TEST_F(CameraRegistryTest, ListenerHearsOnlyChangesIncludingDepthChangesAtTheEnd
     EXPECT_EQ(heard, (std::vector<std::string>{"a", "b", "none"}));
 }
 
+TEST_F(CameraRegistryTest, TheShownCamerasFieldOfViewIsRaisedAtTheEndOfAFrameWhenItChanges) {
+    std::vector<float> fovs;
+    W().Events().fieldOfViewChanged.Add([&](float fov) { fovs.push_back(fov); });
+    Camera& a = Make("a", 1);
+    a.fieldOfView = 40;
+    Camera& b = Make("b", 0);
+    b.fieldOfView = 70;
+    Frames(2);
+    EXPECT_EQ(fovs, (std::vector<float>{40}));
+    a.fieldOfView = 30; // changed and back within a frame: no change
+    a.fieldOfView = 40;
+    Frames(1);
+    a.fieldOfView = 20;
+    Frames(1);
+    a.SetEnabled(false); // another camera shown: its own field of view
+    Frames(1);
+    a.fieldOfView = 70;
+    a.SetEnabled(true);
+    Frames(1); // a cut to a camera of the same field of view is no change of it
+    b.SetEnabled(false);
+    a.SetEnabled(false);
+    Frames(1); // none shown: nothing, and the next camera is reported whatever it holds
+    a.SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(fovs, (std::vector<float>{40, 20, 70, 70}));
+}
+
 TEST_F(CameraRegistryTest, AdoptsCamerasEnabledBeforeItWasMadeAndLetsGoOfTheService) {
     registry.reset();
     EXPECT_EQ(W().GetService<CameraRegistry>(), nullptr);
@@ -83,7 +110,7 @@ TEST_F(CameraRegistryTest, AdoptsCamerasEnabledBeforeItWasMadeAndLetsGoOfTheServ
     Camera& off = Make("off", 5);
     off.SetEnabled(false); // no registry: nothing to tell, nothing breaks
     registry = std::make_unique<CameraRegistry>(W());
-    Listen();
+    heard.clear();
     EXPECT_EQ(Shown(), "second");
     ASSERT_EQ(registry->Enabled().size(), 2u);
     off.SetEnabled(true);

@@ -34,8 +34,8 @@ protected:
     static constexpr float kOwnFov = 50.0f;
 
     CameraSwitcherTest() : registry(std::make_unique<eng::CameraRegistry>(W())) {
-        registry->SetViewListener([this](eng::SceneObject* o) { views.push_back(o ? o->Name() : "none"); });
-        registry->SetShownListener([this](Camera* c) { shown.push_back(c ? c->Name() : "none"); });
+        W().Events().viewChanged.Add([this](eng::SceneObject* o) { views.push_back(o ? o->Name() : "none"); });
+        W().Events().cameraShown.Add([this](Camera* c) { shown.push_back(c ? c->Name() : "none"); });
         auto& rig = W().CreateObject("Rig");
         auto& o = W().CreateObject("Main");
         o.GetTransform().SetParent(&rig.GetTransform());

@@ -110,7 +110,7 @@ protected:
         r.Register<Holder, eng::Behavior>("CloneHolder", "test");
         r.Register<Plain, eng::Behavior>("ClonePlain", "test");
         Holder::journal = &journal;
-        W().GetObservers().created = [this](SceneObject& o) { created.push_back(&o); };
+        W().Events().objectCreated.Add([this](SceneObject& o) { created.push_back(&o); });
     }
     ~InstantiateTest() override { Holder::journal = nullptr; }
 

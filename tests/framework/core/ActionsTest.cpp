@@ -289,7 +289,7 @@ TEST_F(ActionsTest, ArrayIsReadAgainWhileTheRunGoesOn) {
 
 TEST_F(ActionsTest, DestroyedMidRunTheRunGoesOnAndTheObjectIsDestroyedOnce) {
     int destroyedReports = 0;
-    W().GetObservers().destroyed = [&](eng::SceneObject&) { ++destroyedReports; };
+    W().Events().objectDestroyed.Add([&](eng::SceneObject&) { ++destroyedReports; });
     ListBuilder list(W());
     list.Script(trace, "s", 3);
     list.Record(trace, "after");

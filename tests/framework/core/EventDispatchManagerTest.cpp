@@ -217,7 +217,7 @@ TEST_F(EventDispatchManagerTest, ObserverSeesEveryDispatchFirstAndIsResetWithThe
     eng::SceneObject& invoker = W().CreateObject("shooter");
     Probe a = MakeProbe("a");
     bus->Subscribe("no-ammo-left", a.Callback());
-    EventDispatchManager::SetDispatchObserver([this](std::string_view name, eng::SceneObject* who) {
+    W().Events().namedEventDispatched.Add([this](std::string_view name, eng::SceneObject* who) {
         log.push_back("observed " + std::string(name) + ":" + (who != nullptr ? who->Name() : "none"));
     });
     bus->Dispatch(" No Ammo Left", &invoker);

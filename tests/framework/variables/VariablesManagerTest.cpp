@@ -79,7 +79,7 @@ TEST_F(VariablesManagerTest, RefusedValueThrowsAndChangesNothing) {
     Listener listener;
     Listen(listener, "flag");
     std::vector<std::string> observed;
-    VariablesManager::SetGlobalChangeObserver([&](std::string_view name) { observed.emplace_back(name); });
+    W().Events().globalVariableChanged.Add([&](std::string_view name) { observed.emplace_back(name); });
     EXPECT_THROW(VariablesManager::SetGlobal("flag", Boxed(1.0f)), TypeError);
     EXPECT_THROW(VariablesManager::SetGlobal("total-ammo", Boxed("many")), TypeError);
     EXPECT_EQ(VariablesManager::GetGlobal("flag").As<bool>(), false);
@@ -99,7 +99,7 @@ TEST_F(VariablesManagerTest, ResetRestoresStartValuesWithoutNotifying) {
     VariablesManager::SetGlobal("title", Boxed("changed"));
     listener.seen.clear();
     std::vector<std::string> observed;
-    VariablesManager::SetGlobalChangeObserver([&](std::string_view name) { observed.emplace_back(name); });
+    W().Events().globalVariableChanged.Add([&](std::string_view name) { observed.emplace_back(name); });
 
     VariablesManager::Reset();
     EXPECT_EQ(VariablesManager::GetGlobal("total-ammo").As<float>(), 50.0f);
@@ -145,7 +145,7 @@ TEST_F(VariablesManagerTest, ObserverComesAfterTheListenersAndListenersGoWithThe
         void OnChange(std::string_view name) { order->push_back("listener " + std::string(name)); }
     } recorder{&order};
     VariablesManager::events.SetOnChangeGlobal({&recorder, &Recorder::OnChange}, "title");
-    VariablesManager::SetGlobalChangeObserver([&](std::string_view name) {
+    W().Events().globalVariableChanged.Add([&](std::string_view name) {
         order.push_back("observer " + std::string(name) + "=" + *VariablesManager::GetGlobal(name).ToText());
     });
     VariablesManager::SetGlobal("title", Boxed("new"));

@@ -63,15 +63,14 @@ protected:
         bullet = &bulletObject.AddComponent<Bullet>();
         bullet->visualTransform = eng::Ref<eng::Transform>(&visual.GetTransform());
 
-        W().GetObservers().destroyed = [this](eng::SceneObject& o) { journal.push_back("destroy " + o.Path()); };
-        W().SetTimeScaleListener([this](float scale) { journal.push_back(fmt::format("timescale {}", scale)); });
+        observers.Add(W().Events().objectDestroyed,
+                      [this](eng::SceneObject& o) { journal.push_back("destroy " + o.Path()); });
+        observers.Add(W().Events().timeScaleChanged,
+                      [this](float scale) { journal.push_back(fmt::format("timescale {}", scale)); });
         Frames(1);
         TakeJournal();
     }
-    void TearDown() override {
-        W().GetObservers().destroyed = nullptr;
-        W().SetTimeScaleListener(nullptr);
-    }
+    void TearDown() override { observers.Clear(); }
 
     /// A dolly template: a cart at speed 1 carrying a shot camera that follows its target.
     CameraCartController& Dolly(const std::string& name) {

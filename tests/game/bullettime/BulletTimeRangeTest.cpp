@@ -25,17 +25,16 @@ class BulletTimeRangeTest : public test::GameFixture {
 protected:
     void SetUp() override {
         ASSERT_TRUE(Load("Range"));
-        W().GetObservers().destroyed = [this](eng::SceneObject& o) { journal.push_back("destroy " + o.Path()); };
-        W().SetTimeScaleListener([this](float scale) { journal.push_back(fmt::format("timescale {}", scale)); });
+        observers.Add(W().Events().objectDestroyed,
+                      [this](eng::SceneObject& o) { journal.push_back("destroy " + o.Path()); });
+        observers.Add(W().Events().timeScaleChanged,
+                      [this](float scale) { journal.push_back(fmt::format("timescale {}", scale)); });
         Frames(2);
         sequence = Get("BulletTime").GetComponent<BulletTimeController>();
         ASSERT_NE(sequence, nullptr);
         TakeJournal();
     }
-    void TearDown() override {
-        W().GetObservers().destroyed = nullptr;
-        W().SetTimeScaleListener(nullptr);
-    }
+    void TearDown() override { observers.Clear(); }
 
     void Fire() {
         Press("ShootButton");

@@ -58,23 +58,21 @@ protected:
         prefs->SetWriteListener([this](std::string_view key, std::string_view value) {
             journal.push_back(fmt::format("pref {} {}", key, value));
         });
-        Tavrin::Core::EventDispatchManager::SetDispatchObserver(
-            [this](std::string_view name, eng::SceneObject* invoker) {
-                journal.push_back(fmt::format("event {} {}", name, invoker ? invoker->Path() : "-"));
-            });
-        Tavrin::Variables::VariablesManager::SetGlobalChangeObserver([this](std::string_view name) {
+        eng::RunEvents& events = W().Events();
+        observers.Add(events.namedEventDispatched, [this](std::string_view name, eng::SceneObject* invoker) {
+            journal.push_back(fmt::format("event {} {}", name, invoker ? invoker->Path() : "-"));
+        });
+        observers.Add(events.globalVariableChanged, [this](std::string_view name) {
             const auto text = Tavrin::Variables::VariablesManager::GetGlobal(name).ToText();
             journal.push_back(fmt::format("var {} {}", name, text ? *text : "-"));
         });
-        W().GetObservers().activeChanged = [this](eng::SceneObject& o, bool active) {
+        observers.Add(events.activeChanged, [this](eng::SceneObject& o, bool active) {
             journal.push_back(fmt::format("active {} {}", o.Path(), active));
-        };
+        });
     }
     ~GameFixture() override {
         // The observers write into members that go before the World does.
-        W().GetObservers().activeChanged = nullptr;
-        Tavrin::Core::EventDispatchManager::SetDispatchObserver(nullptr);
-        Tavrin::Variables::VariablesManager::SetGlobalChangeObserver(nullptr);
+        observers.Clear();
         prefs->SetWriteListener(nullptr);
         W().SetService<eng::PreferenceStore>(nullptr);
         W().SetService<eng::ResourceLoader>(nullptr);
@@ -164,6 +162,7 @@ protected:
     };
 
     std::vector<std::string> journal;
+    eng::Subscriptions observers;
     eng::Screen screen{1280, 720};
     eng::Input input{W()};
     eng::PointerDispatcher pointers{W()};

@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -181,6 +183,8 @@ struct EndingCase {
     bool playerSkips;
     bool serviceGoes; // the service is destroyed while the ad shows
     const char* ended;
+
+    friend void PrintTo(const EndingCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class AdEndingTest : public LocalAdServiceTest, public ::testing::WithParamInterface<EndingCase> {};
@@ -269,6 +273,8 @@ struct RefusalCase {
     std::function<void(LocalAdServiceTest&, eng::LocalAdService&, Recorder&)> before;
     std::string placement;
     const char* answer;
+
+    friend void PrintTo(const RefusalCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PresentRefusalTest : public LocalAdServiceTest, public ::testing::WithParamInterface<RefusalCase> {};
@@ -335,6 +341,8 @@ struct FailureCase {
     std::function<void(eng::LocalAdSettings&)> settings;
     const char* gameId;
     const char* answer; // of the start, or (when it is ready) of a fetch of P
+
+    friend void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class StartAndFetchFailureTest : public LocalAdServiceTest, public ::testing::WithParamInterface<FailureCase> {};

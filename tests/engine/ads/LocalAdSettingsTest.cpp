@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -50,6 +52,8 @@ struct BadFile {
     const char* name;
     const char* text;  // null: no file at all
     const char* error; // after "FILE: "
+
+    friend void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
 };
 
 class LocalAdSettingsFileTest : public ::testing::TestWithParam<BadFile> {

@@ -41,12 +41,13 @@ SceneObject& Cover(World& world, SceneObject& parent, std::string_view name) {
 }
 
 /// A label that lets pointers through to the panel beneath it.
-Text& Label(SceneObject& o, std::string text, std::int32_t size, Color color) {
+Text& Label(SceneObject& o, std::string text, std::int32_t size, Color color,
+            TextAlignment alignment = TextAlignment::MiddleCenter) {
     auto& t = o.AddComponent<Text>();
     t.text = std::move(text);
     t.fontSize = size;
     t.color = color;
-    t.alignment = TextAlignment::MiddleCenter;
+    t.alignment = alignment;
     t.raycastTarget = false;
     return t;
 }
@@ -76,7 +77,7 @@ AdInterstitial::AdInterstitial(World& world, std::string_view placementId, bool 
                         Color{0.8f, 0.8f, 0.85f, 1.0f});
     if (testMode)
         Label(Child(world_, root, TEST_MODE, {0.0f, 1.0f}, {300.0f, 40.0f}, {24.0f, -24.0f}), "Test ad", 24,
-              Color{1.0f, 0.85f, 0.2f, 1.0f});
+              Color{1.0f, 0.85f, 0.2f, 1.0f}, TextAlignment::MiddleLeft);
 
     SceneObject& skip = Child(world_, root, SKIP_BUTTON, {1.0f, 1.0f}, {160.0f, 56.0f}, {-24.0f, -24.0f});
     skip.AddComponent<Image>().color = Color{0.25f, 0.25f, 0.3f, 1.0f};

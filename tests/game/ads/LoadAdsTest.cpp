@@ -39,6 +39,22 @@ TEST_P(LoadAdsTest, FetchesThePlatformsPlacementAndSetsTheFlagWhenItArrives) {
                 ElementsAre("ad fetch fetched " + Placement(), "log zorva ad loaded", "var zorva-ads-loaded true"));
 }
 
+TEST_P(LoadAdsTest, TwoLoadsBeforeTheFirstAnswerEachSetTheFlagWhenAnswered) {
+    Initialize();
+    auto s = Settings();
+    s.answerSeconds = 0.1f; // six frames
+    ads->SetSettings(s);
+    LoadAds& a = Action();
+    Run(a);
+    Frames(3);
+    Run(a);
+    TakeJournal();
+    Frames(3);
+    EXPECT_THAT(TakeJournal("var"), ElementsAre("var zorva-ads-loaded true")) << "the first answer, the second pending";
+    Frames(3);
+    EXPECT_THAT(TakeJournal("var"), ElementsAre("var zorva-ads-loaded true"));
+}
+
 TEST_P(LoadAdsTest, AFailedFetchClearsTheFlagThenLogs) {
     Initialize();
     auto s = Settings();

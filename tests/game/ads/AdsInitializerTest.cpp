@@ -64,11 +64,15 @@ TEST_P(AdsInitializerTest, AFailureIsLoggedAndTheNextSceneTriesAgain) {
 }
 
 TEST_P(AdsInitializerTest, AnAnswerAfterItsSceneWasUnloadedReachesNobody) {
+    auto s = Settings();
+    s.answerSeconds = 0.1f;
+    ads->SetSettings(s);
     ASSERT_TRUE(Load("ActionsDemo"));
     Place();
+    Frames(1); // past every first frame: the World must not see a behaviour freed before its first one
     ASSERT_TRUE(scenes.LoadScene("ActionsDemo"));
     TakeJournal();
-    Frames(1);
+    Frames(10);
     EXPECT_THAT(TakeJournal("ad"), ElementsAre("ad start ready undelivered"));
     EXPECT_FALSE(Initialized());
 }

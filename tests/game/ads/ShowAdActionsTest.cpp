@@ -87,6 +87,7 @@ TEST_P(ShowAdActionsTest, ShowsTheAdThenDoesItsPartInEveryOutcome) {
     if (c.outcome != Outcome::NotLoaded) FetchAd();
     ShowAdAction& action = Place(c.kind);
     EXPECT_EQ(action._adUnitId, Placement());
+    Frames(1); // past every first frame: the World must not see a behaviour freed before its first one
     TakeJournal();
 
     EXPECT_TRUE(action.InstantExecute(nullptr, list, 0)) << "the list goes on while the ad plays";

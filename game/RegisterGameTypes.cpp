@@ -1,5 +1,6 @@
 #include "game/RegisterGameTypes.h"
 
+#include "game/ads/RegisterAdsTypes.h"
 #include "game/bullettime/Bullet.h"
 #include "game/bullettime/BulletTimeController.h"
 #include "game/bullettime/CameraCartController.h"
@@ -9,6 +10,7 @@
 #include "game/bullettime/TrackcamPathController.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/ZombieBehaviour.h"
+#include "game/levels/RegisterLevelsTypes.h"
 #include "game/shooting/PlayerMovementController.h"
 #include "game/shooting/PlayerShootingController.h"
 #include "game/shooting/RotateCamera.h"
@@ -40,6 +42,8 @@ void RegisterGameTypes() {
     Tavrin::RegisterVariablesTypes(); // with the event bus and the core before it
     Tavrin::RegisterAudioTypes();
     Tavrin::RegisterCharactersTypes();
+    RegisterLevelsTypes();
+    RegisterAdsTypes();
 
     eng::TypeRegistry& registry = eng::TypeRegistry::Instance();
     registry.Register<Scope, eng::Behavior>("Scope", "");

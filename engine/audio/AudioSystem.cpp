@@ -85,6 +85,9 @@ void AudioSystem::Publish() {
     voices_.clear();
     for (const Ref<AudioSource>& r : playing_)
         if (AudioSource* s = r.Get()) s->CollectVoices(voices_);
+    if (muted_)
+        for (Voice& v : voices_)
+            v.volume = 0.0f;
     backend_->OnFrame(voices_, Listener());
 }
 

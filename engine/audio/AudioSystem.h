@@ -40,6 +40,10 @@ public:
     ListenerPose Listener() const;
     /// Sources with a voice, as of now (a source that stopped leaves the list at the next advance).
     std::size_t PlayingSourceCount() const;
+    /// While muted every voice goes on playing but is handed to the back-end at volume 0 (from the end of the
+    /// frame on); the sources' own volumes and mute flags are left alone.
+    void SetMuted(bool muted) { muted_ = muted; }
+    bool Muted() const { return muted_; }
 
 private:
     friend class AudioSource;
@@ -60,6 +64,7 @@ private:
     std::uint64_t nextVoiceId_ = 1;
     int advanceHook_ = 0;
     int publishHook_ = 0;
+    bool muted_ = false;
 };
 
 } // namespace eng

@@ -34,4 +34,8 @@ inline constexpr std::string_view AMMO_EARNED = "ammo-earned";
 // Scene-object names the game looks for.
 inline constexpr std::string_view AFTER_CAM = "AfterCam"; ///< an enemy's end-of-level view, a child of its hit object
 
+// Advertising placements: the defaults of the ads actions.
+inline constexpr std::string_view INTERSTITIAL_ANDROID = "Interstitial_Android"; ///< every platform but iOS
+inline constexpr std::string_view INTERSTITIAL_IOS = "Interstitial_iOS";
+
 } // namespace GameNames

@@ -145,9 +145,9 @@ TEST_F(GlobalVariablesManagerTest, ShippedDeclarations) {
         {"enemy-gameobject", DataType::SceneObject, std::nullopt},
         {"zorva-ads-initialized", DataType::Bool, "false"},
         {"zorva-ads-loaded", DataType::Bool, "false"},
-        {"zorva-ads-test-mode", DataType::Bool, "false"},
-        {"zorva-ads-id-android", DataType::String, ""},
-        {"zorva-ads-id-ios", DataType::String, ""},
+        {"zorva-ads-test-mode", DataType::Bool, "true"},
+        {"zorva-ads-id-android", DataType::String, "4710283"},
+        {"zorva-ads-id-ios", DataType::String, "4710282"},
     };
     for (const Declared& d : declared) {
         SCOPED_TRACE(d.name);

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
+#include "engine/scene/FieldRecord.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/ResourceLoader.h"
 
@@ -32,7 +33,7 @@ const TypeInfo& CarrierType() {
     return type;
 }
 
-class ReadContext final : public JsonReadContext, public FieldApplyContext {
+class ReadContext final : public JsonReadContext, public FieldReplayContext {
 public:
     explicit ReadContext(const std::string& file) : file_(file) {}
 
@@ -51,7 +52,10 @@ public:
         problem = "settings cannot name assets";
         return nullptr;
     }
-    void SetRef(RefSlot&, const RefTarget&) override {}
+    void Resolve(const RefTarget&, SceneObject*& object, Component*& component) override {
+        object = nullptr;
+        component = nullptr;
+    }
     std::shared_ptr<SceneObject> LoadTemplate(const std::string&) override { return nullptr; }
 
 private:
@@ -83,7 +87,7 @@ std::optional<LocalAdSettings> ParseLocalAdSettings(const nlohmann::ordered_json
         JsonFieldReader reader(context, values);
         reader.ReadComponent(CarrierType(), reading, json, "", {});
         if (context.errors.empty()) {
-            FieldApplier applier(values.data(), values.size(), context);
+            FieldReplay applier(values.data(), values.size(), context);
             Carrier writing(settings);
             CarrierType().visitFields(writing, applier);
             CheckRanges(settings, context);

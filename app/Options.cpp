@@ -141,6 +141,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!takeValue()) return needsValue();
             if (value.empty()) return {{}, Fail("--watch: the object path is empty")};
             o.watch.push_back(value);
+        } else if (name == "--platform") {
+            if (!takeValue()) return needsValue();
+            if (value != "desktop" && value != "android" && value != "ios")
+                return {{}, Fail(fmt::format("--platform: '{}' is not desktop, android or ios", value))};
+            o.platform = value;
         } else if (name == "--input") {
             if (!takeValue()) return needsValue();
             if (value.empty()) return {{}, Fail("--input: the file name is empty")};
@@ -179,6 +184,7 @@ Running:
   --trace FILE|-       write what happens as JSON lines to FILE, or to standard output with "-"
   --watch PATH         trace the world position and rotation of the object at PATH (names from
                        the scene root joined by "/") in frames where they change (repeatable)
+  --platform NAME      the device the run plays as: desktop (default), android or ios
   --input FILE         play the input script FILE (JSON lines)
   --screenshot FILE    render the last frame offscreen and write it to FILE as a PNG
   --fps                at exit, print frames per second and frame times (min, median, p95, p99,

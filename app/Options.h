@@ -36,6 +36,8 @@ struct Options {
     std::optional<std::filesystem::path> input;
     /// Where to write the picture of the last frame (a PNG), rendered offscreen.
     std::optional<std::filesystem::path> screenshot;
+    /// --platform: the device the run plays as (iOS and mobile flags of the World's PlatformIdentity).
+    std::string platform = "desktop";
     /// Print the frame rate and frame-time distribution on standard error at exit.
     bool fps = false;
     /// --check's files and folders.

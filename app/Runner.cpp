@@ -6,6 +6,8 @@
 #include "app/RunEventBridge.h"
 #include "app/RunSummary.h"
 #include "app/TraceWriter.h"
+#include "engine/ads/LocalAdService.h"
+#include "engine/ads/LocalAdSettings.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioAssetLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -13,6 +15,7 @@
 #include "engine/camera/Camera.h" // CameraRegistry.h needs the complete type
 #include "engine/camera/CameraRegistry.h"
 #include "engine/camera/CameraTypes.h"
+#include "engine/core/PlatformIdentity.h"
 #include "engine/core/World.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/input/Input.h"
@@ -177,6 +180,26 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     world.SetService<eng::PreferenceStore>(prefs.get());
     RunEventBridge bridge(world, &scenes, prefs.get());
 
+    eng::PlatformIdentity platform{options.platform == "ios", options.platform != "desktop"};
+    world.SetService<eng::PlatformIdentity>(&platform);
+    // Bad ad settings stop the run before its first frame; the reader has logged each error with its place.
+    const std::optional<eng::LocalAdSettings> adSettings =
+        eng::ReadLocalAdSettings(resources, eng::LocalAdSettings::RESOURCE_PATH, world.GetLog());
+    std::optional<eng::LocalAdService> ads;
+    if (adSettings) {
+        ads.emplace(world, *adSettings);
+        if (trace)
+            trace->Follow(ads->activity, [&trace](const eng::AdActivity& a) {
+                nlohmann::ordered_json fields{{"op", a.operation}, {"step", a.step}};
+                fields["placement"] = a.placementId.empty() ? nlohmann::ordered_json(nullptr)
+                                                            : nlohmann::ordered_json(a.placementId);
+                fields["outcome"] =
+                    a.outcome.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(a.outcome);
+                if (!a.delivered) fields["delivered"] = false;
+                trace->Write("ad", std::move(fields));
+            });
+    }
+
     RegisterTypes();
     if (options.seed) world.SetSeed(*options.seed);
     // After the scene manager's hooks, so the poses of a frame are those after its scene loads.
@@ -188,10 +211,14 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     // Before the scene loads, so the UI lays out for the window's real size and sounds go to the device.
     if (windowed) frontend->Attach(world, input, audio, screen);
 
-    const bool loaded = IsScenePath(options.scene) ? scenes.LoadSceneFile(options.scene, eng::LoadSceneMode::Single)
-                                                   : scenes.LoadScene(options.scene, eng::LoadSceneMode::Single);
+    const bool loaded =
+        adSettings && (IsScenePath(options.scene) ? scenes.LoadSceneFile(options.scene, eng::LoadSceneMode::Single)
+                                                  : scenes.LoadScene(options.scene, eng::LoadSceneMode::Single));
     int code = 0;
-    if (!loaded) {
+    if (!adSettings) {
+        PrintLine(err, fmt::format("the ad settings '{}.json' couldn't be read", eng::LocalAdSettings::RESOURCE_PATH));
+        code = kFailureExit;
+    } else if (!loaded) {
         PrintLine(err, fmt::format("scene '{}' couldn't be loaded", options.scene));
         code = kFailureExit;
     } else {
@@ -261,6 +288,8 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     player.reset();
     if (windowed) frontend->Detach();
     if (trace) trace->Detach();
+    ads.reset();
+    world.SetService<eng::PlatformIdentity>(nullptr);
     world.SetService<eng::PreferenceStore>(nullptr);
     world.SetService<eng::ResourceLoader>(nullptr);
     world.SetService<eng::Screen>(nullptr);

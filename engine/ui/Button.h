@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Component.h"
-#include "engine/core/Event.h"
+#include "engine/core/BoundEvent.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace eng {
@@ -12,9 +12,13 @@ namespace eng {
 class Button : public Behavior, public IPointerClickHandler {
 public:
     bool interactable = true; ///< when off, clicks are swallowed (they do not reach ancestors either)
-    Event<> onClick;
+    /// Raised on each click; scene files bind it.
+    BoundEvent<> onClick;
 
-    template <class V> void Fields(V& v) { v("interactable", interactable); }
+    template <class V> void Fields(V& v) {
+        v("interactable", interactable);
+        v("onClick", onClick);
+    }
 
     void OnPointerClick(const PointerEventData& data) override;
 };

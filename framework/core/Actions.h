@@ -54,6 +54,11 @@ public:
     void OnEnabled() override;
     void OnDestroyed() override;
 
+    static void Operations(eng::BindableOperations& ops) {
+        ops("Execute", static_cast<void (Actions::*)()>(&Actions::Execute));
+        ops("Stop", &Actions::Stop);
+    }
+
     template <class V> void Fields(V& v) {
         v("actionsList", actionsList);
         v("runInBackground", runInBackground);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/BoundEvent.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -80,8 +81,8 @@ public:
     bool minDistance = false;
     /// World units.
     float minDistanceToPlayer = 5.0f;
-    /// Raised with the invoker on every execution.
-    eng::Event<eng::SceneObject*> onExecute;
+    /// Raised with the invoker on every execution; scene files bind it.
+    eng::BoundEvent<eng::SceneObject*> onExecute;
 
     /// Runs the items for invoker `target`: each Actions item is executed (a template is copied first, at
     /// the trigger's pose). Ignored while switched off, except in the frame it was switched off in.
@@ -105,6 +106,11 @@ public:
         v("items", items);
         v("minDistance", minDistance);
         v("minDistanceToPlayer", minDistanceToPlayer);
+        v("onExecute", onExecute);
+    }
+
+    static void Operations(eng::BindableOperations& ops) {
+        ops("Execute", static_cast<void (Trigger::*)()>(&Trigger::Execute));
     }
 };
 

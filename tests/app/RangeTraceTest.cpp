@@ -1,5 +1,7 @@
 // The shot spine seen from outside: the built command plays Range from an input script and the trace shows
 // the game's variables, preference writes and events in order.
+#include "tests/app/SniperRun.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -18,52 +20,14 @@ namespace {
 namespace fs = std::filesystem;
 using Json = nlohmann::json;
 
-class RangeTraceTest : public ::testing::Test {
+class RangeTraceTest : public test::SniperRun {
 protected:
-    RangeTraceTest() : dir(fs::temp_directory_path() / ("range-trace-" + std::to_string(::getpid()))) {
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    ~RangeTraceTest() override { fs::remove_all(dir); }
+    RangeTraceTest() : SniperRun("range-trace") {}
 
     /// Runs Range headless with `script` as input; returns the trace lines that are not log lines.
     std::vector<Json> Play(const std::string& script, const std::string& extra = {}) {
-        const fs::path input = dir / "input.jsonl";
-        std::ofstream(input) << script;
-        const std::string cmd = std::string(SNIPER_EXE) + " --headless --scene Range --frames 420 --input " +
-                                input.string() + " --data-dir " + (dir / "data").string() + " --trace - " + extra +
-                                " 2>/dev/null";
-        std::vector<Json> lines;
-        FILE* p = ::popen(cmd.c_str(), "r");
-        if (!p) return lines;
-        std::string line;
-        for (int c = std::fgetc(p); c != EOF; c = std::fgetc(p)) {
-            if (c != '\n') {
-                line += static_cast<char>(c);
-                continue;
-            }
-            Json j = Json::parse(line, nullptr, false);
-            if (!j.is_discarded() && j["kind"] != "log") lines.push_back(j);
-            line.clear();
-        }
-        exitCode = ::pclose(p);
-        return lines;
+        return SniperRun::Play("Range", 420, script, extra);
     }
-
-    /// Index of the first line at or after `from` with these members, or -1.
-    static int Find(const std::vector<Json>& lines, const Json& want, int from = 0) {
-        for (int i = from; i < static_cast<int>(lines.size()); ++i) {
-            bool match = true;
-            for (auto& [k, v] : want.items())
-                if (!lines[static_cast<std::size_t>(i)].contains(k) || lines[static_cast<std::size_t>(i)][k] != v)
-                    match = false;
-            if (match) return i;
-        }
-        return -1;
-    }
-
-    fs::path dir;
-    int exitCode = -1;
 };
 
 TEST_F(RangeTraceTest, ThreePressesKillTheZombiesAndTheLastOneFromAfar) {

@@ -22,12 +22,14 @@ function(tavrin_test name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     # Discovered tests do not inherit the directory's LABELS; the layer's folder sets TAVRIN_TEST_LABEL
     # (one label: on CMake 3.25 a list keeps only its first).
+    # NO_PRETTY_VALUES: parametrised cases carry their generator's name (checked by house.test_names); the
+    # "pretty" form would append the printed parameter to the name, whole, on CMake 3.25.
     set(_label ${TAVRIN_TEST_LABEL})
     if(_label)
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTIES LABELS ${_label})
     else()
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
             WORKING_DIRECTORY ${PROJECT_SOURCE_DIR})
     endif()
 endfunction()
@@ -53,10 +55,11 @@ endmacro()
 # under tests/, so fixtures can be shared between test folders. Because DEPS link PUBLIC, a target sees exactly
 # its own headers and those of what it links, directly or through its DEPS; a header of any other library is
 # "not found". Symlinks, not copies, so an edit needs no reconfigure; a new header is found by the
-# CONFIGURE_DEPENDS globs below, like a new source.
+# CONFIGURE_DEPENDS globs below, like a new source. (A new .clang-tidy or .clang-format needs a reconfigure.)
 #
-# The same walk writes build/<preset>/tavrin_layers.json (targets, their folders, sources, headers and links)
-# for tools/check_layers.py, which checks the graph and every include against it.
+# The same walk writes build/<preset>/tavrin_layers.json (targets, their folders, sources, headers, links and
+# executables) for tools/check_layers.py, which checks the graph and every include against it, and for
+# tools/check_test_names.py.
 function(_tavrin_collect_targets dir out)
     get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
@@ -152,6 +155,20 @@ function(tavrin_finalize)
             file(MAKE_DIRECTORY ${_link_dir})
             file(CREATE_LINK ${_h} ${_tree}/${_rel} SYMBOLIC)
             list(APPEND _rel_headers ${_rel})
+            # Tools find their configuration next to the file as they see it: the tree carries the .clang-tidy
+            # and .clang-format of each folder it mirrors, so a header seen through it is checked as at home.
+            get_filename_component(_up ${_rel} DIRECTORY)
+            while(TRUE)
+                foreach(_cfg .clang-tidy .clang-format)
+                    if(EXISTS ${_root}/${_up}/${_cfg} AND NOT EXISTS ${_tree}/${_up}/${_cfg})
+                        file(CREATE_LINK ${_root}/${_up}/${_cfg} ${_tree}/${_up}/${_cfg} SYMBOLIC)
+                    endif()
+                endforeach()
+                if(_up STREQUAL "")
+                    break()
+                endif()
+                get_filename_component(_up ${_up} DIRECTORY)
+            endwhile()
         endforeach()
         if(_rel_headers)
             if(_type STREQUAL "INTERFACE_LIBRARY")
@@ -170,6 +187,7 @@ function(tavrin_finalize)
             get_target_property(_raw_links ${_t} LINK_LIBRARIES)
         endif()
         set(_links "")
+        set(_packages "")
         foreach(_l ${_raw_links})
             string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" _l "${_l}")
             if(TARGET ${_l})
@@ -178,12 +196,19 @@ function(tavrin_finalize)
                     set(_l ${_aliased})
                 endif()
                 get_target_property(_imported ${_l} IMPORTED)
-                if(NOT _imported)
+                if(_imported)
+                    list(APPEND _packages ${_l})
+                else()
                     list(APPEND _links ${_l})
                 endif()
             endif()
         endforeach()
         list(REMOVE_DUPLICATES _links)
+        list(REMOVE_DUPLICATES _packages)
+        set(_binary "")
+        if(_type STREQUAL "EXECUTABLE")
+            set(_binary "$<TARGET_FILE:${_t}>")
+        endif()
 
         set(_rel_srcs "")
         foreach(_s ${_srcs_${_t}})
@@ -193,9 +218,12 @@ function(tavrin_finalize)
         _tavrin_json_list(_j_srcs ${_rel_srcs})
         _tavrin_json_list(_j_headers ${_rel_headers})
         _tavrin_json_list(_j_links ${_links})
+        _tavrin_json_list(_j_packages ${_packages})
         list(APPEND _json_targets
-            "    \"${_t}\": {\"type\": \"${_type}\", \"dir\": \"${_rel_dir}\",\n     \"sources\": ${_j_srcs},\n     \"headers\": ${_j_headers},\n     \"links\": ${_j_links}}")
+            "    \"${_t}\": {\"type\": \"${_type}\", \"dir\": \"${_rel_dir}\", \"binary\": \"${_binary}\",\n     \"sources\": ${_j_srcs},\n     \"headers\": ${_j_headers},\n     \"links\": ${_j_links}, \"packages\": ${_j_packages}}")
     endforeach()
     list(JOIN _json_targets ",\n" _body)
-    file(WRITE ${CMAKE_BINARY_DIR}/tavrin_layers.json "{\n  \"root\": \"${_root}\",\n  \"targets\": {\n${_body}\n  }\n}\n")
+    # GENERATE, so executables' paths ($<TARGET_FILE>) are filled in.
+    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tavrin_layers.json
+        CONTENT "{\n  \"root\": \"${_root}\",\n  \"targets\": {\n${_body}\n  }\n}\n")
 endfunction()

@@ -9,6 +9,7 @@ as soon as it has one. Reports, each on one line naming the place:
   framework, engine; app -> any library. Test-side targets (tests/<layer>/...) follow the layer they test (other
   test folders count as engine), bench/ and fuzz/ are like app; no library links a test-side target;
 - a cycle among the targets (inside a layer the build does not refuse one between static libraries);
+- a C++ file that no target builds (outside the optional bench/ and fuzz/, which are only noted);
 - an include not written from the repository root, or naming no file of the repository;
 - an include of a header that no target the including file is built in can see: the file's own target or one of
   the targets it links, directly or through their DEPS. For a .cpp this must hold in every target that compiles
@@ -24,6 +25,7 @@ import re
 import sys
 
 ROOTS = ["engine", "framework", "game", "app", "tests", "bench", "fuzz"]
+OPTIONAL_ROOTS = {"bench", "fuzz"}  # switched off in some builds (TAVRIN_BENCH, TAVRIN_FUZZ)
 LAYER_RANK = {"engine": 0, "framework": 1, "game": 2, "app": 3}
 CPP_EXTS = (".h", ".hpp", ".inl", ".cpp", ".cc", ".cxx")
 SOURCE_EXTS = (".cpp", ".cc", ".cxx")
@@ -134,7 +136,10 @@ def check_includes(root, targets, roots):
                 is_source = fn.endswith(SOURCE_EXTS)
                 users = compiled_by.get(rel, set()) if is_source else owned_by.get(rel, set())
                 if not users:
-                    unbuilt.append(rel)
+                    if top in OPTIONAL_ROOTS:
+                        unbuilt.append(rel)
+                    else:
+                        problems.append(f"{rel}: built by no target; does its folder lack a CMakeLists.txt?")
                     continue
                 with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
                     lines = f.read().splitlines()

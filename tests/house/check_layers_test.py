@@ -63,6 +63,8 @@ class CheckLayersTest(unittest.TestCase):
             ("include of a missing file",
              {"engine/ui/B.cpp": '#include "engine/ui/Gone.h"\n'}, {},
              'engine/ui/B.cpp:1: #include "engine/ui/Gone.h": no such file in the repository'),
+            ("a folder no CMakeLists builds", {"engine/nav/Mesh.cpp": '#include "engine/core/W.h"\n'}, {},
+             "engine/nav/Mesh.cpp: built by no target"),
             ("a link that points the wrong way", {}, {"engine_ui": ["engine_core", "tavrin_core"]},
              "engine/ui/CMakeLists.txt: engine_ui links tavrin_core: engine must not depend on framework"),
             ("a cycle inside the engine", {}, {"engine_math": ["engine_ui"]},

@@ -22,9 +22,9 @@
 
 namespace {
 
-constexpr int kBoxes = 1000;
-constexpr int kRays = 256;
-constexpr float kRayLength = 200.0f;
+constexpr int BOXES = 1000;
+constexpr int RAYS = 256;
+constexpr float RAY_LENGTH = 200.0f;
 
 // Deterministic numbers, the same on every machine.
 class Numbers {
@@ -40,9 +40,9 @@ private:
 
 // How the boxes hang in the hierarchy.
 enum Layout {
-    kAtRoot = 0,   // each box a root object
-    kPrivateChain, // each box under two parents of its own: the most transforms to look at per query
-    kSharedGroups, // under one level root and 20 groups, as a level's hierarchy usually is
+    AT_ROOT = 0,   // each box a root object
+    PRIVATE_CHAIN, // each box under two parents of its own: the most transforms to look at per query
+    SHARED_GROUPS, // under one level root and 20 groups, as a level's hierarchy usually is
 };
 
 // A level of static boxes, on level ground: 200 m square, up to 12 m high.
@@ -52,7 +52,7 @@ struct Level {
     std::vector<eng::Ray> rays;
     std::vector<eng::BoxCollider*> boxes;
 
-    explicit Level(int layout = kAtRoot) {
+    explicit Level(int layout = AT_ROOT) {
         world.GetLog().SetEcho(false);
         physics = std::make_unique<eng::PhysicsWorld>(world);
         Numbers n;
@@ -62,14 +62,14 @@ struct Level {
             groups.push_back(&world.CreateObject("group"));
             groups.back()->GetTransform().SetParent(&levelRoot.GetTransform(), false);
         }
-        for (int i = 0; i < kBoxes; ++i) {
+        for (int i = 0; i < BOXES; ++i) {
             eng::SceneObject* at = &world.CreateObject("box");
-            if (layout == kPrivateChain) {
+            if (layout == PRIVATE_CHAIN) {
                 eng::SceneObject& parent = world.CreateObject("parent");
                 eng::SceneObject& grandparent = world.CreateObject("grandparent");
                 parent.GetTransform().SetParent(&grandparent.GetTransform(), false);
                 at->GetTransform().SetParent(&parent.GetTransform(), false);
-            } else if (layout == kSharedGroups) {
+            } else if (layout == SHARED_GROUPS) {
                 at->GetTransform().SetParent(&groups[static_cast<std::size_t>(i % 20)]->GetTransform(), false);
             }
             at->GetTransform().SetPosition({n.Next(-100, 100), n.Next(0, 10), n.Next(-100, 100)});
@@ -78,7 +78,7 @@ struct Level {
             box.size = {n.Next(0.5f, 4), n.Next(0.5f, 4), n.Next(0.5f, 4)};
             boxes.push_back(&box);
         }
-        for (int i = 0; i < kRays; ++i) {
+        for (int i = 0; i < RAYS; ++i) {
             const eng::Vector3 from{n.Next(-100, 100), n.Next(1, 2), n.Next(-100, 100)};
             const eng::Vector3 to{n.Next(-100, 100), n.Next(0, 6), n.Next(-100, 100)};
             rays.emplace_back(from, to - from);
@@ -96,7 +96,7 @@ void BM_RaycastWrapper(benchmark::State& state) {
     std::size_t i = 0, hits = 0;
     const std::uint64_t allocs = bench::AllocCount();
     for (auto _ : state) {
-        auto hit = level.physics->Raycast(level.rays[i++ % kRays], kRayLength);
+        auto hit = level.physics->Raycast(level.rays[i++ % RAYS], RAY_LENGTH);
         hits += hit ? 1 : 0;
         benchmark::DoNotOptimize(hit);
     }
@@ -104,15 +104,15 @@ void BM_RaycastWrapper(benchmark::State& state) {
     state.counters["allocs_per_cast"] =
         static_cast<double>(bench::AllocCount() - allocs) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RaycastWrapper)->Arg(kAtRoot)->Arg(kPrivateChain)->Arg(kSharedGroups);
+BENCHMARK(BM_RaycastWrapper)->Arg(AT_ROOT)->Arg(PRIVATE_CHAIN)->Arg(SHARED_GROUPS);
 
 void BM_RaycastRawBullet(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
     btCollisionWorld& bullet = level.physics->BulletWorld();
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
-        const eng::Ray& ray = level.rays[i++ % kRays];
-        const btVector3 from = Bt(ray.origin), to = Bt(ray.GetPoint(kRayLength));
+        const eng::Ray& ray = level.rays[i++ % RAYS];
+        const btVector3 from = Bt(ray.origin), to = Bt(ray.GetPoint(RAY_LENGTH));
         btCollisionWorld::ClosestRayResultCallback result(from, to);
         bullet.rayTest(from, to, result);
         hits += result.hasHit() ? 1 : 0;
@@ -120,16 +120,16 @@ void BM_RaycastRawBullet(benchmark::State& state) {
     }
     state.counters["hit_rate"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_RaycastRawBullet)->Arg(kAtRoot)->Arg(kPrivateChain)->Arg(kSharedGroups);
+BENCHMARK(BM_RaycastRawBullet)->Arg(AT_ROOT)->Arg(PRIVATE_CHAIN)->Arg(SHARED_GROUPS);
 
 // What every query pays before it looks: a cast far above the level, near nothing, is all check of what moved.
 void BM_RaycastNearNothing(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
     const eng::Ray up({0, 1000, 0}, {0, 1, 0});
     for (auto _ : state)
-        benchmark::DoNotOptimize(level.physics->Raycast(up, kRayLength));
+        benchmark::DoNotOptimize(level.physics->Raycast(up, RAY_LENGTH));
 }
-BENCHMARK(BM_RaycastNearNothing)->Arg(kAtRoot)->Arg(kPrivateChain)->Arg(kSharedGroups);
+BENCHMARK(BM_RaycastNearNothing)->Arg(AT_ROOT)->Arg(PRIVATE_CHAIN)->Arg(SHARED_GROUPS);
 
 // The full check, fields and destroyed colliders too, that the first query of each frame makes.
 void BM_SyncTransforms(benchmark::State& state) {
@@ -144,9 +144,9 @@ void BM_RaycastAfterOneMoved(benchmark::State& state) {
     Level level;
     std::size_t i = 0;
     for (auto _ : state) {
-        eng::Transform& t = level.boxes[i % kBoxes]->GetTransform();
+        eng::Transform& t = level.boxes[i % BOXES]->GetTransform();
         t.SetPosition(t.Position() + eng::Vector3{0, (i & 1) ? 0.01f : -0.01f, 0});
-        benchmark::DoNotOptimize(level.physics->Raycast(level.rays[i++ % kRays], kRayLength));
+        benchmark::DoNotOptimize(level.physics->Raycast(level.rays[i++ % RAYS], RAY_LENGTH));
     }
 }
 BENCHMARK(BM_RaycastAfterOneMoved);
@@ -160,20 +160,20 @@ void PrintAgreement() {
     int differ = 0;
     float worst = 0.0f;
     for (const eng::Ray& ray : level.rays) {
-        auto ours = level.physics->Raycast(ray, kRayLength);
-        const btVector3 from = Bt(ray.origin), to = Bt(ray.GetPoint(kRayLength));
+        auto ours = level.physics->Raycast(ray, RAY_LENGTH);
+        const btVector3 from = Bt(ray.origin), to = Bt(ray.GetPoint(RAY_LENGTH));
         btCollisionWorld::ClosestRayResultCallback raw(from, to);
         level.physics->BulletWorld().rayTest(from, to, raw);
         const void* rawHit = raw.hasHit() ? raw.m_collisionObject->getUserPointer() : nullptr;
         if (rawHit != (ours ? static_cast<const void*>(ours->collider) : nullptr)) {
             ++differ;
         } else if (ours) {
-            const float gap = ours->distance - raw.m_closestHitFraction * kRayLength;
+            const float gap = ours->distance - raw.m_closestHitFraction * RAY_LENGTH;
             worst = (gap < 0 ? -gap : gap) > worst ? (gap < 0 ? -gap : gap) : worst;
         }
     }
     std::printf("rays whose nearest collider differs from Bullet's: %d of %d; largest distance gap: %.4f m\n", differ,
-                kRays, static_cast<double>(worst));
+                RAYS, static_cast<double>(worst));
 }
 
 } // namespace

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
 constexpr float kDt = 1.0f / 60.0f;
 
 /// The services as the sniper command makes them, in the order they depend on each other.
@@ -47,7 +47,7 @@ struct Game {
         world.SetService<eng::Screen>(nullptr);
     }
     eng::World world;
-    eng::Screen screen{kWidth, kHeight};
+    eng::Screen screen{WIDTH, HEIGHT};
     eng::Input input{world};
     eng::PointerDispatcher pointers{world};
     eng::CameraRegistry cameras{world};
@@ -75,7 +75,7 @@ void BM_RangeFrame(benchmark::State& state) {
         const auto t0 = Clock::now();
         game.world.Step(kDt);
         const auto t1 = Clock::now();
-        if (!renderer->RenderOffscreen(game.world, kWidth, kHeight)) return state.SkipWithError("no offscreen image");
+        if (!renderer->RenderOffscreen(game.world, WIDTH, HEIGHT)) return state.SkipWithError("no offscreen image");
         renderer->Finish();
         const auto t2 = Clock::now();
         stepSeconds += std::chrono::duration<double>(t1 - t0).count();

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
 constexpr float kDt = 1.0f / 60.0f;
 
 /// Turns its object a little every frame, so the step has work and the shapes move.
@@ -97,7 +97,7 @@ struct Range {
         return s;
     }
 
-    eng::Screen screen{kWidth, kHeight};
+    eng::Screen screen{WIDTH, HEIGHT};
     eng::World world;
 };
 
@@ -129,8 +129,7 @@ void BM_Frame(benchmark::State& state) {
         const auto t0 = Clock::now();
         range.world.Step(kDt);
         const auto t1 = Clock::now();
-        if (!gl.renderer->RenderOffscreen(range.world, kWidth, kHeight))
-            return state.SkipWithError("no offscreen image");
+        if (!gl.renderer->RenderOffscreen(range.world, WIDTH, HEIGHT)) return state.SkipWithError("no offscreen image");
         gl.renderer->Finish();
         const auto t2 = Clock::now();
         stepSeconds += std::chrono::duration<double>(t1 - t0).count();
@@ -159,8 +158,7 @@ void BM_DrawOnly(benchmark::State& state) {
     if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
     Range range;
     for (auto _ : state) {
-        if (!gl.renderer->RenderOffscreen(range.world, kWidth, kHeight))
-            return state.SkipWithError("no offscreen image");
+        if (!gl.renderer->RenderOffscreen(range.world, WIDTH, HEIGHT)) return state.SkipWithError("no offscreen image");
         gl.renderer->Finish();
     }
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -9,10 +9,10 @@ namespace eng {
 
 namespace {
 
-constexpr std::uint16_t kFormatPcm = 1;
-constexpr std::uint16_t kFormatFloat = 3;
-constexpr std::uint16_t kFormatExtensible = 0xFFFE;
-constexpr std::uint32_t kMaxFrequency = 1'000'000;
+constexpr std::uint16_t FORMAT_PCM = 1;
+constexpr std::uint16_t FORMAT_FLOAT = 3;
+constexpr std::uint16_t FORMAT_EXTENSIBLE = 0xFFFE;
+constexpr std::uint32_t MAX_FREQUENCY = 1'000'000;
 
 std::uint16_t U16(std::string_view b, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) | static_cast<unsigned char>(b[at + 1]) << 8);
@@ -32,14 +32,14 @@ struct Format {
 
 /// Checks the "fmt " chunk; empty when the format is one we decode.
 std::string CheckFormat(const Format& f) {
-    const bool pcm16 = f.tag == kFormatPcm && f.bits == 16;
-    const bool float32 = f.tag == kFormatFloat && f.bits == 32;
+    const bool pcm16 = f.tag == FORMAT_PCM && f.bits == 16;
+    const bool float32 = f.tag == FORMAT_FLOAT && f.bits == 32;
     if (!pcm16 && !float32)
         return fmt::format("unsupported sample format {} with {} bits (16-bit integer or 32-bit float PCM only)", f.tag,
                            f.bits);
-    if (f.channels < 1 || f.channels > AudioClip::kMaxChannels)
+    if (f.channels < 1 || f.channels > AudioClip::MAX_CHANNELS)
         return fmt::format("{} channels (mono or stereo only)", f.channels);
-    if (f.frequency == 0 || f.frequency > kMaxFrequency) return fmt::format("sample rate {} Hz", f.frequency);
+    if (f.frequency == 0 || f.frequency > MAX_FREQUENCY) return fmt::format("sample rate {} Hz", f.frequency);
     if (f.blockAlign != f.channels * (f.bits / 8))
         return fmt::format("block size {} does not match {} channels of {} bits", f.blockAlign, f.channels, f.bits);
     return {};
@@ -57,7 +57,7 @@ AudioClip::AudioClip(std::string name, int samples, int frequency, int channels,
     : name_(std::move(name)), samples_(samples), frequency_(frequency), channels_(channels), data_(std::move(data)) {}
 
 std::shared_ptr<AudioClip> AudioClip::Make(std::string name, int samples, int frequency, int channels) {
-    if (samples < 0 || frequency <= 0 || channels < 1 || channels > kMaxChannels) return nullptr;
+    if (samples < 0 || frequency <= 0 || channels < 1 || channels > MAX_CHANNELS) return nullptr;
     std::vector<float> data(static_cast<std::size_t>(samples) * static_cast<std::size_t>(channels), 0.0f);
     return std::shared_ptr<AudioClip>(new AudioClip(std::move(name), samples, frequency, channels, std::move(data)));
 }
@@ -97,7 +97,7 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::string_view bytes, std::strin
             format.blockAlign = U16(bytes, body + 12);
             format.bits = U16(bytes, body + 14);
             // The extensible header names the real format in the first two bytes of its sub-format GUID.
-            if (format.tag == kFormatExtensible && size >= 40) format.tag = U16(bytes, body + 24);
+            if (format.tag == FORMAT_EXTENSIBLE && size >= 40) format.tag = U16(bytes, body + 24);
             haveFormat = true;
         } else if (id == "data") {
             if (!haveFormat) {

@@ -16,7 +16,7 @@ class AudioClip final : public Asset {
 public:
     static constexpr std::string_view kAssetType = "AudioClip";
     /// Channels a clip may have: mono or stereo.
-    static constexpr int kMaxChannels = 2;
+    static constexpr int MAX_CHANNELS = 2;
 
     /// Decodes a RIFF/WAVE file of 16-bit integer or 32-bit float PCM, mono or stereo. Returns null and sets
     /// `error` (what is wrong and where) for anything else: truncated chunks, other formats, no data.

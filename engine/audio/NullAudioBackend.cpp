@@ -14,8 +14,8 @@ std::string AudioEvent::ToString() const {
 }
 
 void NullAudioBackend::OnVoiceEvent(AudioEventKind kind, const Voice& voice, const AudioSource& source) {
-    if (events_.size() >= kMaxEvents)
-        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(kMaxEvents / 2));
+    if (events_.size() >= MAX_EVENTS)
+        events_.erase(events_.begin(), events_.begin() + static_cast<std::ptrdiff_t>(MAX_EVENTS / 2));
     events_.push_back(
         {world_.GetTime().frameCount, kind, voice.clip ? voice.clip->Name() : std::string(), source.Object().Path()});
 }

@@ -27,10 +27,10 @@ struct AudioEvent {
 };
 
 /// Plays nothing and records what would play, for tests and headless runs. The record keeps the latest
-/// kMaxEvents events: a long headless run drops the oldest half whenever it fills up.
+/// MAX_EVENTS events: a long headless run drops the oldest half whenever it fills up.
 class NullAudioBackend final : public AudioBackend {
 public:
-    static constexpr std::size_t kMaxEvents = 8192;
+    static constexpr std::size_t MAX_EVENTS = 8192;
 
     /// Stamps events with `world`'s frame count; the World must outlive it.
     explicit NullAudioBackend(const World& world) : world_(world) {}

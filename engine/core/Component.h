@@ -59,7 +59,7 @@ private:
 };
 
 /// Bit per per-frame phase a behaviour takes part in.
-enum PhaseBits : std::uint8_t { kPhaseUpdate = 1, kPhaseFixed = 2, kPhaseLate = 4 };
+enum PhaseBits : std::uint8_t { PHASE_UPDATE = 1, PHASE_FIXED = 2, PHASE_LATE = 4 };
 
 /// A component with behaviour: an enabled flag, per-frame hooks, and routines hosted on it.
 class Behavior : public Component {
@@ -103,9 +103,9 @@ template <class T> constexpr std::uint8_t PhasesOf() {
         return 0;
     } else {
         std::uint8_t p = 0;
-        if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Behavior::*)()>) p |= kPhaseUpdate;
-        if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Behavior::*)()>) p |= kPhaseFixed;
-        if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Behavior::*)()>) p |= kPhaseLate;
+        if constexpr (!std::is_same_v<decltype(&T::OnUpdate), void (Behavior::*)()>) p |= PHASE_UPDATE;
+        if constexpr (!std::is_same_v<decltype(&T::OnFixedStep), void (Behavior::*)()>) p |= PHASE_FIXED;
+        if constexpr (!std::is_same_v<decltype(&T::OnLateUpdate), void (Behavior::*)()>) p |= PHASE_LATE;
         return p;
     }
 }

@@ -7,9 +7,9 @@
 namespace eng {
 namespace {
 
-constexpr std::size_t kGranule = 16;
-constexpr std::size_t kClasses = Slabs::MAX_SIZE / kGranule;
-constexpr std::size_t kBlocksPerChunk = 64;
+constexpr std::size_t GRANULE = 16;
+constexpr std::size_t CLASSES = Slabs::MAX_SIZE / GRANULE;
+constexpr std::size_t BLOCKS_PER_CHUNK = 64;
 
 struct FreeBlock {
     FreeBlock* next;
@@ -20,7 +20,7 @@ struct SizeClass {
 };
 
 struct Arena {
-    SizeClass classes[kClasses];
+    SizeClass classes[CLASSES];
     std::vector<std::unique_ptr<std::byte[]>> chunks;
 };
 
@@ -29,34 +29,36 @@ Arena& ThreadArena() {
     return arena;
 }
 
-std::size_t ClassOf(std::size_t size) { return (size + kGranule - 1) / kGranule - 1; }
+std::size_t ClassOf(std::size_t size) {
+    return (size + GRANULE - 1) / GRANULE - 1;
+}
 
 // Under AddressSanitizer every block is a heap block of its own, so use-after-free stays detectable.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
+constexpr bool POOLED = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
+constexpr bool POOLED = false;
 #else
-constexpr bool kPooled = true;
+constexpr bool POOLED = true;
 #endif
 #else
-constexpr bool kPooled = true;
+constexpr bool POOLED = true;
 #endif
 
 } // namespace
 
 void* Slabs::Allocate(std::size_t size) {
     if (size == 0) size = 1;
-    if (!kPooled || size > MAX_SIZE) return ::operator new(size);
+    if (!POOLED || size > MAX_SIZE) return ::operator new(size);
     Arena& a = ThreadArena();
     std::size_t c = ClassOf(size);
     SizeClass& sc = a.classes[c];
     if (!sc.free) {
-        const std::size_t block = (c + 1) * kGranule;
-        auto chunk = std::make_unique<std::byte[]>(block * kBlocksPerChunk);
+        const std::size_t block = (c + 1) * GRANULE;
+        auto chunk = std::make_unique<std::byte[]>(block * BLOCKS_PER_CHUNK);
         // Thread the new blocks in address order so consecutive allocations are adjacent.
-        for (std::size_t i = kBlocksPerChunk; i-- > 0;) {
+        for (std::size_t i = BLOCKS_PER_CHUNK; i-- > 0;) {
             auto* f = reinterpret_cast<FreeBlock*>(chunk.get() + i * block);
             f->next = sc.free;
             sc.free = f;
@@ -71,7 +73,7 @@ void* Slabs::Allocate(std::size_t size) {
 void Slabs::Free(void* block, std::size_t size) noexcept {
     if (!block) return;
     if (size == 0) size = 1;
-    if (!kPooled || size > MAX_SIZE) {
+    if (!POOLED || size > MAX_SIZE) {
         ::operator delete(block);
         return;
     }

@@ -9,8 +9,8 @@ namespace eng {
 
 namespace {
 
-constexpr int kSegments = 32; // around the y axis; sphere, hemisphere and tube share it so capsule seams meet
-constexpr int kRings = 16;    // pole to pole on the sphere
+constexpr int SEGMENTS = 32; // around the y axis; sphere, hemisphere and tube share it so capsule seams meet
+constexpr int RINGS = 16;    // pole to pole on the sphere
 
 class Builder {
 public:
@@ -56,20 +56,20 @@ void AddBox(Builder& b) {
     }
 }
 
-/// Latitude rings from `ringFrom` to `ringTo` of a sphere with kRings rings (0 = north pole).
+/// Latitude rings from `ringFrom` to `ringTo` of a sphere with RINGS rings (0 = north pole).
 void AddSphereBand(Builder& b, int ringFrom, int ringTo) {
-    const int columns = kSegments + 1; // the seam is doubled so every ring closes on itself
+    const int columns = SEGMENTS + 1; // the seam is doubled so every ring closes on itself
     std::vector<std::uint32_t> ids;
     for (int ring = ringFrom; ring <= ringTo; ++ring) {
-        const float theta = math::Deg2Rad(180.0f * static_cast<float>(ring) / kRings);
+        const float theta = math::Deg2Rad(180.0f * static_cast<float>(ring) / RINGS);
         for (int s = 0; s < columns; ++s) {
-            const float phi = math::Deg2Rad(360.0f * static_cast<float>(s) / kSegments);
+            const float phi = math::Deg2Rad(360.0f * static_cast<float>(s) / SEGMENTS);
             const Vector3 n{std::sin(theta) * std::cos(phi), std::cos(theta), std::sin(theta) * std::sin(phi)};
             ids.push_back(b.Vertex(n * 0.5f, n));
         }
     }
     for (int r = 0; r < ringTo - ringFrom; ++r)
-        for (int s = 0; s < kSegments; ++s) {
+        for (int s = 0; s < SEGMENTS; ++s) {
             const auto at = [&](int rr, int ss) { return ids[static_cast<std::size_t>(rr * columns + ss)]; };
             b.Quad(at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r + 1, s));
         }
@@ -77,13 +77,13 @@ void AddSphereBand(Builder& b, int ringFrom, int ringTo) {
 
 void AddTube(Builder& b) {
     std::vector<std::uint32_t> bottom, top;
-    for (int s = 0; s <= kSegments; ++s) {
-        const float phi = math::Deg2Rad(360.0f * static_cast<float>(s) / kSegments);
+    for (int s = 0; s <= SEGMENTS; ++s) {
+        const float phi = math::Deg2Rad(360.0f * static_cast<float>(s) / SEGMENTS);
         const Vector3 n{std::cos(phi), 0.0f, std::sin(phi)};
         bottom.push_back(b.Vertex(n * 0.5f + Vector3{0, -0.5f, 0}, n));
         top.push_back(b.Vertex(n * 0.5f + Vector3{0, 0.5f, 0}, n));
     }
-    for (int s = 0; s < kSegments; ++s)
+    for (int s = 0; s < SEGMENTS; ++s)
         b.Quad(bottom[s], bottom[s + 1], top[s + 1], top[s]);
 }
 
@@ -91,11 +91,11 @@ void AddDisc(Builder& b, float y) {
     const Vector3 n{0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f};
     const std::uint32_t centre = b.Vertex({0.0f, y, 0.0f}, n);
     std::vector<std::uint32_t> rim;
-    for (int s = 0; s <= kSegments; ++s) {
-        const float phi = math::Deg2Rad(360.0f * static_cast<float>(s) / kSegments);
+    for (int s = 0; s <= SEGMENTS; ++s) {
+        const float phi = math::Deg2Rad(360.0f * static_cast<float>(s) / SEGMENTS);
         rim.push_back(b.Vertex({0.5f * std::cos(phi), y, 0.5f * std::sin(phi)}, n));
     }
-    for (int s = 0; s < kSegments; ++s)
+    for (int s = 0; s < SEGMENTS; ++s)
         b.Triangle(centre, rim[s], rim[s + 1]);
 }
 
@@ -109,10 +109,10 @@ MeshData MakePrimitiveMesh(PrimitiveMesh mesh) {
         AddBox(b);
         break;
     case PrimitiveMesh::Sphere:
-        AddSphereBand(b, 0, kRings);
+        AddSphereBand(b, 0, RINGS);
         break;
     case PrimitiveMesh::Hemisphere:
-        AddSphereBand(b, 0, kRings / 2);
+        AddSphereBand(b, 0, RINGS / 2);
         break;
     case PrimitiveMesh::Tube:
         AddTube(b);

@@ -9,11 +9,11 @@ namespace eng {
 /// uses the first active, enabled one; without one the defaults below apply.
 class RenderSettings : public Behavior {
 public:
-    static constexpr Color kDefaultAmbient{0.2f, 0.2f, 0.2f, 1.0f};
-    static constexpr Color kDefaultBackground{0.19f, 0.3f, 0.47f, 1.0f};
+    static constexpr Color DEFAULT_AMBIENT{0.2f, 0.2f, 0.2f, 1.0f};
+    static constexpr Color DEFAULT_BACKGROUND{0.19f, 0.3f, 0.47f, 1.0f};
 
-    Color ambientColor = kDefaultAmbient;       ///< added to the light on lit surfaces (alpha unused)
-    Color backgroundColor = kDefaultBackground; ///< where no shape is drawn (alpha unused)
+    Color ambientColor = DEFAULT_AMBIENT;       ///< added to the light on lit surfaces (alpha unused)
+    Color backgroundColor = DEFAULT_BACKGROUND; ///< where no shape is drawn (alpha unused)
 
     template <class V> void Fields(V& v) {
         v("ambientColor", ambientColor);

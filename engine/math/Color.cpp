@@ -22,10 +22,10 @@ bool ParseByte(std::string_view text, std::size_t at, float& channel) {
 }
 
 void AppendByte(std::string& out, float channel) {
-    static constexpr char kDigits[] = "0123456789ABCDEF";
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
     const int value = math::RoundToInt(math::Clamp01(channel) * 255.0f);
-    out += kDigits[value / 16];
-    out += kDigits[value % 16];
+    out += DIGITS[value / 16];
+    out += DIGITS[value % 16];
 }
 
 } // namespace

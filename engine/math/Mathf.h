@@ -6,23 +6,23 @@
 namespace eng::math {
 
 /// Smallest positive (denormal) float, 1.401298e-45.
-inline constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
+inline constexpr float EPSILON = std::numeric_limits<float>::denorm_min();
 /// Positive infinity, e.g. for "no speed limit" arguments.
 inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 /// Pi as the nearest float.
-inline constexpr float kPi = 3.14159265358979323846f;
+inline constexpr float PI = 3.14159265358979323846f;
 /// Multiply degrees by this to get radians.
-inline constexpr float kDeg2Rad = kPi / 180.0f;
+inline constexpr float DEG2RAD = PI / 180.0f;
 /// Multiply radians by this to get degrees.
-inline constexpr float kRad2Deg = 180.0f / kPi;
+inline constexpr float RAD2DEG = 180.0f / PI;
 
 /// Degrees to radians.
 constexpr float Deg2Rad(float degrees) {
-    return degrees * kDeg2Rad;
+    return degrees * DEG2RAD;
 }
 /// Radians to degrees.
 constexpr float Rad2Deg(float radians) {
-    return radians * kRad2Deg;
+    return radians * RAD2DEG;
 }
 
 // Written out rather than std::min/std::max so the NaN result is fixed and documented: the comparison
@@ -66,9 +66,9 @@ constexpr float Sign(float value) {
     return value >= 0.0f ? 1.0f : -1.0f;
 }
 
-/// True when a and b differ by less than max(1e-6 * max(|a|, |b|), 8 * kEpsilon).
+/// True when a and b differ by less than max(1e-6 * max(|a|, |b|), 8 * EPSILON).
 constexpr bool Approximately(float a, float b) {
-    return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), kEpsilon * 8.0f);
+    return Abs(b - a) < Max(1e-6f * Max(Abs(a), Abs(b)), EPSILON * 8.0f);
 }
 
 /// a + (b - a) * t with t clamped to [0, 1].

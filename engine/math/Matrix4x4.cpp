@@ -6,7 +6,7 @@ namespace eng {
 
 namespace {
 
-constexpr double kDegToRadD = 3.14159265358979323846 / 180.0;
+constexpr double DEG_TO_RAD_D = 3.14159265358979323846 / 180.0;
 
 } // namespace
 
@@ -50,7 +50,7 @@ Matrix4x4 Matrix4x4::Rotate(Quaternion q) {
 }
 
 Matrix4x4 Matrix4x4::Perspective(float fovY, float aspect, float zNear, float zFar) {
-    const double f = 1.0 / std::tan(fovY * kDegToRadD * 0.5);
+    const double f = 1.0 / std::tan(fovY * DEG_TO_RAD_D * 0.5);
     const double depth = double(zFar) - zNear;
     Matrix4x4 r = zero;
     r(0, 0) = float(f / aspect);

@@ -8,9 +8,9 @@ namespace eng {
 
 namespace {
 
-constexpr double kPiD = 3.14159265358979323846;
-constexpr double kDegToRadD = kPiD / 180.0;
-constexpr double kRadToDegD = 180.0 / kPiD;
+constexpr double PI_D = 3.14159265358979323846;
+constexpr double DEG_TO_RAD_D = PI_D / 180.0;
+constexpr double RAD_TO_DEG_D = 180.0 / PI_D;
 
 // Intermediate results are kept in double: it costs little here and keeps the round trips through Euler
 // angles, matrices and axes accurate to the float result.
@@ -97,7 +97,7 @@ float WrapDegrees(double degrees) {
 } // namespace
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    const double hx = x * kDegToRadD * 0.5, hy = y * kDegToRadD * 0.5, hz = z * kDegToRadD * 0.5;
+    const double hx = x * DEG_TO_RAD_D * 0.5, hy = y * DEG_TO_RAD_D * 0.5, hz = z * DEG_TO_RAD_D * 0.5;
     const double sx = std::sin(hx), cx = std::cos(hx);
     const double sy = std::sin(hy), cy = std::cos(hy);
     const double sz = std::sin(hz), cz = std::cos(hz);
@@ -127,13 +127,13 @@ Vector3 Quaternion::EulerAngles() const {
     const double roll = cosPitch < 1e-6 ? 0.0 : std::atan2(m10, m11);
     const double cr = std::cos(roll), sr = std::sin(roll);
     const double yaw = std::atan2(-(cr * m20 - sr * m21), cr * m00 - sr * m01);
-    return {WrapDegrees(pitch * kRadToDegD), WrapDegrees(yaw * kRadToDegD), WrapDegrees(roll * kRadToDegD)};
+    return {WrapDegrees(pitch * RAD_TO_DEG_D), WrapDegrees(yaw * RAD_TO_DEG_D), WrapDegrees(roll * RAD_TO_DEG_D)};
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, Vector3 axis) {
     D3 a;
     if (!Direction(axis, a)) return identity;
-    const double half = degrees * kDegToRadD * 0.5;
+    const double half = degrees * DEG_TO_RAD_D * 0.5;
     const double s = std::sin(half);
     return FromDoubles(a.x * s, a.y * s, a.z * s, std::cos(half));
 }
@@ -147,7 +147,7 @@ void Quaternion::ToAngleAxis(float& degrees, Vector3& axis) const {
         axis = Vector3::right;
         return;
     }
-    degrees = float(2.0 * std::atan2(sinHalf, double(q.w)) * kRadToDegD);
+    degrees = float(2.0 * std::atan2(sinHalf, double(q.w)) * RAD_TO_DEG_D);
     axis = {float(v.x / sinHalf), float(v.y / sinHalf), float(v.z / sinHalf)};
 }
 
@@ -180,7 +180,7 @@ Quaternion Quaternion::FromToRotation(Vector3 from, Vector3 to) {
 
 float Quaternion::Angle(Quaternion a, Quaternion b) {
     const float dot = math::Min(math::Abs(Dot(a, b)), 1.0f);
-    return dot > 1.0f - 1e-6f ? 0.0f : std::acos(dot) * 2.0f * math::kRad2Deg;
+    return dot > 1.0f - 1e-6f ? 0.0f : std::acos(dot) * 2.0f * math::RAD2DEG;
 }
 
 Quaternion Quaternion::RotateTowards(Quaternion from, Quaternion to, float maxDegreesDelta) {

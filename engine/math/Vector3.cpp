@@ -9,7 +9,7 @@ namespace eng {
 
 namespace {
 
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+constexpr double RAD_TO_DEG = 180.0 / 3.14159265358979323846;
 
 struct Dir {
     double x, y, z;
@@ -123,7 +123,7 @@ float Vector3::Angle(Vector3 from, Vector3 to) {
     // atan2 of (|cross|, dot) keeps full precision for nearly parallel vectors, where acos does not.
     const Dir a{from.x, from.y, from.z};
     const Dir b{to.x, to.y, to.z};
-    return float(AngleBetween(a, b) * kRadToDeg);
+    return float(AngleBetween(a, b) * RAD_TO_DEG);
 }
 
 float Vector3::SignedAngle(Vector3 from, Vector3 to, Vector3 axis) {

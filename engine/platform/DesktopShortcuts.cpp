@@ -10,7 +10,7 @@ namespace eng {
 
 namespace {
 
-constexpr int kRightMouseButton = 1;
+constexpr int RIGHT_MOUSE_BUTTON = 1;
 
 bool IsFireKey(Key key) {
     return key == Key::Space;
@@ -59,7 +59,7 @@ bool DesktopShortcuts::OnKey(Key key, bool down) {
 }
 
 bool DesktopShortcuts::OnMouseButton(int button, bool down) {
-    if (button != kRightMouseButton) return false;
+    if (button != RIGHT_MOUSE_BUTTON) return false;
     if (down && !rightButtonHeld_) firePressed_ = true;
     rightButtonHeld_ = down;
     return true;
@@ -100,12 +100,12 @@ void DesktopShortcuts::FeedFire() {
         const auto button = input_.LocateWidget(controls_.fireButton);
         if (!button) return;
         firePosition_ = WidgetCentre(*button);
-        Queue(PointerKind::Down, firePosition_, kFireFinger);
+        Queue(PointerKind::Down, firePosition_, FIRE_FINGER);
         fireDown_ = true;
     }
     // The finger lifts where it went down, so the button sees a click even if it moved meanwhile.
     if (fireDown_ && !wanted) {
-        Queue(PointerKind::Up, firePosition_, kFireFinger);
+        Queue(PointerKind::Up, firePosition_, FIRE_FINGER);
         fireDown_ = false;
     }
 }
@@ -119,29 +119,29 @@ void DesktopShortcuts::FeedZoom() {
     const float range = std::fabs(slider->maxValue - slider->minValue);
     // A drag from the handle to the new value's place: the slider takes the value at the pointer.
     const Vector2 from = SliderPoint(*slider, slider->value);
-    const Vector2 to = SliderPoint(*slider, slider->value + steps * kZoomStep * range);
-    Queue(PointerKind::Down, from, kZoomFinger);
-    Queue(PointerKind::Move, to, kZoomFinger);
-    Queue(PointerKind::Up, to, kZoomFinger);
+    const Vector2 to = SliderPoint(*slider, slider->value + steps * ZOOM_STEP * range);
+    Queue(PointerKind::Down, from, ZOOM_FINGER);
+    Queue(PointerKind::Move, to, ZOOM_FINGER);
+    Queue(PointerKind::Up, to, ZOOM_FINGER);
 }
 
 void DesktopShortcuts::FeedStick() {
     const Vector2 deflection = StickDeflection();
     const bool wanted = deflection.x != 0.0f || deflection.y != 0.0f;
     if (!wanted) {
-        if (stickDown_) Queue(PointerKind::Up, stickPosition_, kStickFinger);
+        if (stickDown_) Queue(PointerKind::Up, stickPosition_, STICK_FINGER);
         stickDown_ = false;
         return;
     }
     const auto stick = input_.LocateWidget(controls_.joystick);
     if (!stick) return;
     if (!stickDown_) {
-        Queue(PointerKind::Down, WidgetCentre(*stick), kStickFinger);
+        Queue(PointerKind::Down, WidgetCentre(*stick), STICK_FINGER);
         stickDown_ = true;
         stickPosition_ = WidgetCentre(*stick);
     }
     const Vector2 to = StickPoint(*stick, deflection);
-    if (to.x != stickPosition_.x || to.y != stickPosition_.y) Queue(PointerKind::Move, to, kStickFinger);
+    if (to.x != stickPosition_.x || to.y != stickPosition_.y) Queue(PointerKind::Move, to, STICK_FINGER);
     stickPosition_ = to;
 }
 

@@ -33,12 +33,12 @@ struct ShortcutControls {
 class DesktopShortcuts {
 public:
     /// Finger ids the shortcuts touch with: above the ids of devices and input scripts.
-    static constexpr int kFingerBase = 2000;
-    static constexpr int kFireFinger = kFingerBase;
-    static constexpr int kZoomFinger = kFingerBase + 1;
-    static constexpr int kStickFinger = kFingerBase + 2;
+    static constexpr int FINGER_BASE = 2000;
+    static constexpr int FIRE_FINGER = FINGER_BASE;
+    static constexpr int ZOOM_FINGER = FINGER_BASE + 1;
+    static constexpr int STICK_FINGER = FINGER_BASE + 2;
     /// Share of the zoom slider's range one notch or key press moves it.
-    static constexpr float kZoomStep = 0.1f;
+    static constexpr float ZOOM_STEP = 0.1f;
 
     /// Feeds `input` as one of its sources; `input` must outlive the shortcuts.
     explicit DesktopShortcuts(Input& input, ShortcutControls controls = {});

@@ -28,10 +28,10 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     // Made first, so the callback has its object; a device opens paused, so nothing calls it before it is ready.
     std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
     SDL_AudioSpec want{};
-    want.freq = kPreferredRate;
+    want.freq = PREFERRED_RATE;
     want.format = AUDIO_F32SYS;
-    want.channels = SoftwareMixer::kChannels;
-    want.samples = kBufferFrames;
+    want.channels = SoftwareMixer::CHANNELS;
+    want.samples = BUFFER_FRAMES;
     want.callback = &SdlAudioBackend::Callback;
     want.userdata = backend.get();
     SDL_AudioSpec have{};
@@ -46,7 +46,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend() : mixer_(kPreferredRate) {}
+SdlAudioBackend::SdlAudioBackend() : mixer_(PREFERRED_RATE) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
@@ -70,7 +70,7 @@ std::uint64_t SdlAudioBackend::FramesMixed() const {
 }
 
 void SdlAudioBackend::Callback(void* self, std::uint8_t* stream, int bytes) {
-    const int frames = bytes / static_cast<int>(sizeof(float) * SoftwareMixer::kChannels);
+    const int frames = bytes / static_cast<int>(sizeof(float) * SoftwareMixer::CHANNELS);
     static_cast<SdlAudioBackend*>(self)->Fill(reinterpret_cast<float*>(stream), frames);
 }
 
@@ -86,7 +86,7 @@ void SdlAudioBackend::Fill(float* out, int frames) {
         framesMixed_ += static_cast<std::uint64_t>(frames);
     }
     if (took) mixer_.SetSnapshot(taken_);
-    mixer_.Mix(std::span<float>(out, static_cast<std::size_t>(frames) * SoftwareMixer::kChannels));
+    mixer_.Mix(std::span<float>(out, static_cast<std::size_t>(frames) * SoftwareMixer::CHANNELS));
 }
 
 } // namespace eng

@@ -18,8 +18,8 @@ namespace eng {
 class SdlAudioBackend final : public AudioBackend {
 public:
     /// Output asked of the device; SDL may give another rate, which the mixer then uses.
-    static constexpr int kPreferredRate = 48000;
-    static constexpr int kBufferFrames = 1024;
+    static constexpr int PREFERRED_RATE = 48000;
+    static constexpr int BUFFER_FRAMES = 1024;
 
     /// Opens the default sound device (SDL_AUDIODRIVER picks the driver) and starts it. Null, with `error`
     /// saying why, when SDL's audio cannot start or no device opens.
@@ -43,7 +43,7 @@ private:
     void Fill(float* out, int frames);
 
     std::uint32_t device_ = 0; // SDL_AudioDeviceID
-    int rate_ = kPreferredRate;
+    int rate_ = PREFERRED_RATE;
 
     MixSnapshot building_; // main thread only: filled, then swapped into pending_
 

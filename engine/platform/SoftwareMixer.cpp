@@ -95,7 +95,7 @@ void SoftwareMixer::Resync(State& s) {
     const AudioClip& clip = *s.voice.clip;
     const double engineTime = std::isfinite(s.voice.time) ? s.voice.time : 0.0;
     const double mixerTime = s.cursor / static_cast<double>(clip.Frequency());
-    if (Gap(engineTime, mixerTime, clip.LengthSeconds(), s.voice.loop) > kResyncSeconds) JumpToEngineTime(s);
+    if (Gap(engineTime, mixerTime, clip.LengthSeconds(), s.voice.loop) > RESYNC_SECONDS) JumpToEngineTime(s);
 }
 
 void SoftwareMixer::SetSnapshot(const MixSnapshot& snapshot) {
@@ -126,7 +126,7 @@ void SoftwareMixer::SetSnapshot(const MixSnapshot& snapshot) {
 
 void SoftwareMixer::MixVoiceInto(State& s, std::span<float> out) const {
     const float pitch = s.voice.pitch;
-    const std::size_t frames = out.size() / kChannels;
+    const std::size_t frames = out.size() / CHANNELS;
     if (s.finished || s.voice.paused || !(pitch > 0.0f) || !std::isfinite(pitch)) {
         s.gains = s.target;
         return;
@@ -137,7 +137,7 @@ void SoftwareMixer::MixVoiceInto(State& s, std::span<float> out) const {
     const std::size_t samples = static_cast<std::size_t>(clip.Samples());
     const double end = static_cast<double>(samples);
     const double step = static_cast<double>(pitch) * clip.Frequency() / outputRate_;
-    const std::size_t ramp = frames < static_cast<std::size_t>(kRampFrames) ? frames : kRampFrames;
+    const std::size_t ramp = frames < static_cast<std::size_t>(RAMP_FRAMES) ? frames : RAMP_FRAMES;
 
     for (std::size_t f = 0; f < frames; ++f) {
         const VoiceGains g =
@@ -156,8 +156,8 @@ void SoftwareMixer::MixVoiceInto(State& s, std::span<float> out) const {
         }
         if (channels == 1) r = l;
         const float mono = 0.5f * (l + r);
-        out[kChannels * f] += g.flatLeft * l + g.left * mono;
-        out[kChannels * f + 1] += g.flatRight * r + g.right * mono;
+        out[CHANNELS * f] += g.flatLeft * l + g.left * mono;
+        out[CHANNELS * f + 1] += g.flatRight * r + g.right * mono;
 
         s.cursor += step;
         if (s.cursor >= end) {

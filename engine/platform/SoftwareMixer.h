@@ -59,14 +59,14 @@ struct VoiceGains {
 ///   0 at maxDistance, silent beyond (and silent beyond minDistance when maxDistance is not above it). Without a
 ///   listener, voices are heard from the origin facing +z.
 /// - Each voice keeps its own playback cursor between snapshots, so playback is smooth whatever the frame rate;
-///   when the engine's time differs from it by more than kResyncSeconds (the clip was moved, or frames stalled)
-///   the cursor jumps to the engine's. Gain changes between snapshots ramp over kRampFrames to avoid clicks.
+///   when the engine's time differs from it by more than RESYNC_SECONDS (the clip was moved, or frames stalled)
+///   the cursor jumps to the engine's. Gain changes between snapshots ramp over RAMP_FRAMES to avoid clicks.
 /// - The sum is clamped to [-1, 1].
 class SoftwareMixer {
 public:
-    static constexpr int kChannels = 2;
-    static constexpr double kResyncSeconds = 0.25;
-    static constexpr int kRampFrames = 256;
+    static constexpr int CHANNELS = 2;
+    static constexpr double RESYNC_SECONDS = 0.25;
+    static constexpr int RAMP_FRAMES = 256;
 
     /// Mixes at `outputRate` frames per second (at least 1).
     explicit SoftwareMixer(int outputRate);
@@ -96,7 +96,7 @@ private:
         double cursor = 0.0; // in clip frames
         bool finished = false;
         VoiceGains gains;  // applied at the start of the next mix
-        VoiceGains target; // reached kRampFrames into it
+        VoiceGains target; // reached RAMP_FRAMES into it
     };
 
     static void JumpToEngineTime(State& state);

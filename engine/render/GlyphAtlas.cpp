@@ -8,8 +8,8 @@
 namespace eng {
 
 namespace {
-constexpr int kPadding = 1;   // texels between glyphs, so linear filtering never picks up a neighbour
-constexpr int kSolidSize = 3; // the opaque block at the origin
+constexpr int PADDING = 1;    // texels between glyphs, so linear filtering never picks up a neighbour
+constexpr int SOLID_SIZE = 3; // the opaque block at the origin
 } // namespace
 
 GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<std::size_t>(size) * size, 0) {
@@ -19,11 +19,11 @@ GlyphAtlas::GlyphAtlas(int size) : size_(size), pixels_(static_cast<std::size_t>
 void GlyphAtlas::Reset() {
     glyphs_.clear();
     std::fill(pixels_.begin(), pixels_.end(), 0);
-    for (int y = 0; y < kSolidSize; ++y)
-        std::memset(&pixels_[static_cast<std::size_t>(y) * size_], 255, kSolidSize);
-    shelfX_ = kSolidSize + kPadding;
+    for (int y = 0; y < SOLID_SIZE; ++y)
+        std::memset(&pixels_[static_cast<std::size_t>(y) * size_], 255, SOLID_SIZE);
+    shelfX_ = SOLID_SIZE + PADDING;
     shelfY_ = 0;
-    shelfHeight_ = kSolidSize;
+    shelfHeight_ = SOLID_SIZE;
     MarkDirty(0, size_);
 }
 
@@ -48,9 +48,9 @@ std::optional<GlyphAtlas::Entry> GlyphAtlas::Get(const Font& font, char32_t code
     e.left = bitmap.left;
     e.top = bitmap.top;
     if (e.width > 0) {
-        if (e.width + kPadding > size_ || e.height + kPadding > size_) return std::nullopt;
+        if (e.width + PADDING > size_ || e.height + PADDING > size_) return std::nullopt;
         if (shelfX_ + e.width > size_) { // next shelf
-            shelfY_ += shelfHeight_ + kPadding;
+            shelfY_ += shelfHeight_ + PADDING;
             shelfX_ = 0;
             shelfHeight_ = 0;
         }
@@ -60,7 +60,7 @@ std::optional<GlyphAtlas::Entry> GlyphAtlas::Get(const Font& font, char32_t code
         for (int row = 0; row < e.height; ++row)
             std::memcpy(&pixels_[static_cast<std::size_t>(e.y + row) * size_ + e.x],
                         &bitmap.pixels[static_cast<std::size_t>(row) * e.width], static_cast<std::size_t>(e.width));
-        shelfX_ += e.width + kPadding;
+        shelfX_ += e.width + PADDING;
         shelfHeight_ = e.height > shelfHeight_ ? e.height : shelfHeight_;
         MarkDirty(e.y, e.y + e.height);
     }

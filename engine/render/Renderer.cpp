@@ -100,7 +100,7 @@ void Renderer::DrawFrame(World& world, int width, int height) {
     const RenderSettings* settings = world.FindFirst<RenderSettings>();
     // Without a camera there is no view to show: the screen stays black under the UI.
     const Color background =
-        !camera ? Color::black : (settings ? settings->backgroundColor : RenderSettings::kDefaultBackground);
+        !camera ? Color::black : (settings ? settings->backgroundColor : RenderSettings::DEFAULT_BACKGROUND);
     gl_.ClearColor(background.r, background.g, background.b, 1.0f);
     gl_.ClearDepth(1.0);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

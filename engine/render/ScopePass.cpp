@@ -7,14 +7,14 @@ namespace eng {
 namespace {
 
 // One triangle that covers the whole viewport.
-const char* const kVertexShader = R"(#version 330 core
+const char* const VERTEX_SHADER = R"(#version 330 core
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const FRAGMENT_SHADER = R"(#version 330 core
 uniform vec2 uCenter;   // framebuffer pixels
 uniform float uRadius;  // pixels
 uniform float uHalfLine; // pixels
@@ -33,7 +33,7 @@ void main() {
 
 std::unique_ptr<ScopePass> ScopePass::Create(const GlFunctions& gl, std::string& error) {
     std::unique_ptr<ScopePass> pass(new ScopePass(gl));
-    if (!pass->program_.Build(gl, kVertexShader, kFragmentShader, {}, error)) return nullptr;
+    if (!pass->program_.Build(gl, VERTEX_SHADER, FRAGMENT_SHADER, {}, error)) return nullptr;
     pass->uCenter_ = pass->program_.Uniform("uCenter");
     pass->uRadius_ = pass->program_.Uniform("uRadius");
     pass->uHalfLine_ = pass->program_.Uniform("uHalfLine");

@@ -15,7 +15,7 @@ namespace eng {
 
 namespace {
 
-const char* const kVertexShader = R"(#version 330 core
+const char* const VERTEX_SHADER = R"(#version 330 core
 uniform mat4 uMvp;
 uniform mat3 uNormal;
 in vec3 aPosition;
@@ -27,7 +27,7 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const FRAGMENT_SHADER = R"(#version 330 core
 uniform vec4 uColor;
 uniform int uLit;
 uniform vec3 uLightDir;   // towards the light, world space, unit length
@@ -63,7 +63,7 @@ float Determinant3x3(const Matrix4x4& m) {
 
 std::unique_ptr<ShapePass> ShapePass::Create(const GlFunctions& gl, std::string& error) {
     std::unique_ptr<ShapePass> pass(new ShapePass(gl));
-    if (!pass->program_.Build(gl, kVertexShader, kFragmentShader, {{0, "aPosition"}, {1, "aNormal"}}, error))
+    if (!pass->program_.Build(gl, VERTEX_SHADER, FRAGMENT_SHADER, {{0, "aPosition"}, {1, "aNormal"}}, error))
         return nullptr;
     const GlProgram& p = pass->program_;
     pass->uMvp_ = p.Uniform("uMvp");
@@ -125,7 +125,7 @@ void ShapePass::Draw(World& world, const Camera& camera) {
         lightColor = light->color * light->intensity;
     }
     const RenderSettings* settings = world.FindFirst<RenderSettings>();
-    const Color ambient = settings ? settings->ambientColor : RenderSettings::kDefaultAmbient;
+    const Color ambient = settings ? settings->ambientColor : RenderSettings::DEFAULT_AMBIENT;
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);

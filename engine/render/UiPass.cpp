@@ -14,7 +14,7 @@ namespace eng {
 
 namespace {
 
-const char* const kVertexShader = R"(#version 330 core
+const char* const VERTEX_SHADER = R"(#version 330 core
 uniform vec2 uScreen;
 in vec2 aPosition; // framebuffer pixels
 in vec2 aUv;
@@ -28,7 +28,7 @@ void main() {
 }
 )";
 
-const char* const kFragmentShader = R"(#version 330 core
+const char* const FRAGMENT_SHADER = R"(#version 330 core
 uniform sampler2D uAtlas;
 in vec2 vUv;
 in vec4 vColor;
@@ -38,13 +38,13 @@ void main() {
 }
 )";
 
-constexpr int kMaxPixelSize = 512;
+constexpr int MAX_PIXEL_SIZE = 512;
 
 } // namespace
 
 std::unique_ptr<UiPass> UiPass::Create(const GlFunctions& gl, const Font* font, std::string& error) {
     std::unique_ptr<UiPass> pass(new UiPass(gl, font));
-    if (!pass->program_.Build(gl, kVertexShader, kFragmentShader, {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}}, error))
+    if (!pass->program_.Build(gl, VERTEX_SHADER, FRAGMENT_SHADER, {{0, "aPosition"}, {1, "aUv"}, {2, "aColor"}}, error))
         return nullptr;
     pass->uScreen_ = pass->program_.Uniform("uScreen");
     pass->uAtlas_ = pass->program_.Uniform("uAtlas");
@@ -96,7 +96,7 @@ bool UiPass::AddText(const Text& text, const Rect& rect, float scale) {
     if (!font_ || text.text.empty()) return true;
     float px = std::round(static_cast<float>(text.fontSize) * scale);
     if (!(px >= 1.0f)) return true; // also NaN
-    px = px < kMaxPixelSize ? px : kMaxPixelSize;
+    px = px < MAX_PIXEL_SIZE ? px : MAX_PIXEL_SIZE;
     const TextLayout layout = LayoutText(*font_, text.text, px, rect, text.alignment);
     const float inv = 1.0f / static_cast<float>(atlas_.Size());
     for (const PlacedGlyph& g : layout.glyphs) {

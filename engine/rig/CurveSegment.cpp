@@ -5,7 +5,7 @@
 namespace eng::rig {
 
 namespace {
-constexpr float kTiny = 1e-6f;
+constexpr float TINY = 1e-6f;
 
 float Interval(Vector3 a, Vector3 b) {
     return std::sqrt(Vector3::Distance(a, b));
@@ -14,14 +14,14 @@ float Interval(Vector3 a, Vector3 b) {
 
 CurveSegment::CurveSegment(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3) : p_{p0, p1, p2, p3} {
     const float mid = Interval(p1, p2);
-    still_ = !(mid > kTiny);
+    still_ = !(mid > TINY);
     if (still_) return;
     // A neighbour on top of its end point would give a zero interval and a division by zero; the middle interval
     // stands in for it (the curve leaves that end towards the other point).
     float before = Interval(p0, p1);
     float after = Interval(p2, p3);
-    if (!(before > kTiny)) before = mid;
-    if (!(after > kTiny)) after = mid;
+    if (!(before > TINY)) before = mid;
+    if (!(after > TINY)) after = mid;
     t_[0] = 0.0f;
     t_[1] = before;
     t_[2] = before + mid;

@@ -10,8 +10,8 @@ namespace eng::rig {
 namespace {
 // Pieces per span. Each piece's length is integrated (Gauss-Legendre), and a distance inside a piece is found by
 // Newton steps on the same integral, so equal distance steps are equal along the curve to float precision.
-constexpr std::size_t kPieces = 16;
-constexpr int kNewtonSteps = 4;
+constexpr std::size_t PIECES = 16;
+constexpr int NEWTON_STEPS = 4;
 
 bool SameWaypoints(const std::vector<Vector3>& a, const std::vector<Vector3>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -25,13 +25,13 @@ float Speed(const CurveSegment& s, float u, Vector3 scale) {
 
 /// The scaled arc length of the span from u0 to u1: five-point Gauss-Legendre, exact for a straight span.
 float ArcLength(const CurveSegment& s, float u0, float u1, Vector3 scale) {
-    static constexpr float kNodes[5] = {0.0f, -0.5384693101f, 0.5384693101f, -0.9061798459f, 0.9061798459f};
-    static constexpr float kWeights[5] = {0.5688888889f, 0.4786286705f, 0.4786286705f, 0.2369268851f, 0.2369268851f};
+    static constexpr float NODES[5] = {0.0f, -0.5384693101f, 0.5384693101f, -0.9061798459f, 0.9061798459f};
+    static constexpr float WEIGHTS[5] = {0.5688888889f, 0.4786286705f, 0.4786286705f, 0.2369268851f, 0.2369268851f};
     const float half = 0.5f * (u1 - u0);
     const float mid = 0.5f * (u0 + u1);
     float sum = 0.0f;
     for (int i = 0; i < 5; ++i)
-        sum += kWeights[i] * Speed(s, mid + half * kNodes[i], scale);
+        sum += WEIGHTS[i] * Speed(s, mid + half * NODES[i], scale);
     return sum * half;
 }
 } // namespace
@@ -61,11 +61,11 @@ void Track::Build() const {
             segments_.emplace_back(i == 0 ? before : w[i - 1], w[i], w[i + 1], i + 2 < n ? w[i + 2] : after);
     }
 
-    table_.reserve(segments_.size() * kPieces + 1);
+    table_.reserve(segments_.size() * PIECES + 1);
     float total = 0.0f;
     for (const CurveSegment& s : segments_) {
-        for (std::size_t k = 0; k < kPieces; ++k) {
-            total += ArcLength(s, static_cast<float>(k) / kPieces, static_cast<float>(k + 1) / kPieces, scale);
+        for (std::size_t k = 0; k < PIECES; ++k) {
+            total += ArcLength(s, static_cast<float>(k) / PIECES, static_cast<float>(k + 1) / PIECES, scale);
             table_.push_back(total);
         }
     }
@@ -91,14 +91,14 @@ Track::Place Track::Locate(float distance) const {
     auto it = std::upper_bound(table_.begin() + 1, table_.end(), distance);
     if (it == table_.end()) return {segments_.size() - 1, 1.0f};
     const std::size_t k = static_cast<std::size_t>(it - table_.begin()) - 1;
-    const std::size_t segment = k / kPieces;
+    const std::size_t segment = k / PIECES;
     const CurveSegment& s = segments_[segment];
     const float from = table_[k];
     const float to = table_[k + 1];
-    const float u0 = static_cast<float>(k % kPieces) / kPieces;
-    const float u1 = static_cast<float>(k % kPieces + 1) / kPieces;
+    const float u0 = static_cast<float>(k % PIECES) / PIECES;
+    const float u1 = static_cast<float>(k % PIECES + 1) / PIECES;
     float u = u0 + (u1 - u0) * (to > from ? (distance - from) / (to - from) : 0.0f);
-    for (int i = 0; i < kNewtonSteps; ++i) {
+    for (int i = 0; i < NEWTON_STEPS; ++i) {
         const float speed = Speed(s, u, builtScale_);
         if (!(speed > 1e-12f)) break;
         const float step = (from + ArcLength(s, u0, u, builtScale_) - distance) / speed;

@@ -20,7 +20,7 @@ struct MeshCase {
     Vector3 min, max;
 };
 
-const MeshCase kMeshes[] = {
+const MeshCase MESHES[] = {
     {PrimitiveMesh::Box, "Box", true, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     {PrimitiveMesh::Sphere, "Sphere", true, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}},
     {PrimitiveMesh::Hemisphere, "Hemisphere", false, {-0.5f, 0.0f, -0.5f}, {0.5f, 0.5f, 0.5f}},
@@ -35,7 +35,7 @@ std::tuple<long, long, long> Key(Vector3 p) {
 }
 
 TEST(PrimitiveMeshesTest, EveryMeshHasUnitNormalsOutwardWindingAndItsDocumentedExtent) {
-    for (const MeshCase& c : kMeshes) {
+    for (const MeshCase& c : MESHES) {
         SCOPED_TRACE(c.name);
         const MeshData m = eng::MakePrimitiveMesh(c.mesh);
         ASSERT_EQ(m.positions.size(), m.normals.size());
@@ -70,7 +70,7 @@ TEST(PrimitiveMeshesTest, EveryMeshHasUnitNormalsOutwardWindingAndItsDocumentedE
 }
 
 TEST(PrimitiveMeshesTest, ClosedMeshesAreWatertightWithConsistentWinding) {
-    for (const MeshCase& c : kMeshes) {
+    for (const MeshCase& c : MESHES) {
         if (!c.closed) continue;
         SCOPED_TRACE(c.name);
         const MeshData m = eng::MakePrimitiveMesh(c.mesh);

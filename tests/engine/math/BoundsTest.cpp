@@ -10,24 +10,24 @@ namespace eng {
 namespace {
 
 // A box from (-1, -1, -1) to (1, 3, 1).
-const Bounds kBox(Vector3{0.0f, 1.0f, 0.0f}, Vector3{2.0f, 4.0f, 2.0f});
+const Bounds BOX(Vector3{0.0f, 1.0f, 0.0f}, Vector3{2.0f, 4.0f, 2.0f});
 
 TEST(Bounds, CornersAndSize) {
-    EXPECT_TRUE(Vector3::ExactlyEqual(kBox.Min(), {-1.0f, -1.0f, -1.0f}));
-    EXPECT_TRUE(Vector3::ExactlyEqual(kBox.Max(), {1.0f, 3.0f, 1.0f}));
-    EXPECT_TRUE(Vector3::ExactlyEqual(kBox.Size(), {2.0f, 4.0f, 2.0f}));
-    EXPECT_EQ(Bounds::FromMinMax(kBox.Min(), kBox.Max()), kBox);
+    EXPECT_TRUE(Vector3::ExactlyEqual(BOX.Min(), {-1.0f, -1.0f, -1.0f}));
+    EXPECT_TRUE(Vector3::ExactlyEqual(BOX.Max(), {1.0f, 3.0f, 1.0f}));
+    EXPECT_TRUE(Vector3::ExactlyEqual(BOX.Size(), {2.0f, 4.0f, 2.0f}));
+    EXPECT_EQ(Bounds::FromMinMax(BOX.Min(), BOX.Max()), BOX);
 }
 
 TEST(Bounds, ContainsAndIntersectsIncludeTheFaces) {
-    EXPECT_TRUE(kBox.Contains({1.0f, 3.0f, -1.0f}));
-    EXPECT_FALSE(kBox.Contains({1.0001f, 0.0f, 0.0f}));
-    EXPECT_TRUE(kBox.Intersects(Bounds::FromMinMax({1.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 1.0f}))); // touching
-    EXPECT_FALSE(kBox.Intersects(Bounds::FromMinMax({1.5f, 0.0f, 0.0f}, {2.0f, 1.0f, 1.0f})));
+    EXPECT_TRUE(BOX.Contains({1.0f, 3.0f, -1.0f}));
+    EXPECT_FALSE(BOX.Contains({1.0001f, 0.0f, 0.0f}));
+    EXPECT_TRUE(BOX.Intersects(Bounds::FromMinMax({1.0f, 0.0f, 0.0f}, {2.0f, 1.0f, 1.0f}))); // touching
+    EXPECT_FALSE(BOX.Intersects(Bounds::FromMinMax({1.5f, 0.0f, 0.0f}, {2.0f, 1.0f, 1.0f})));
 }
 
 TEST(Bounds, EncapsulateGrowsToCover) {
-    Bounds b = kBox;
+    Bounds b = BOX;
     b.Encapsulate(Vector3{5.0f, 0.0f, 0.0f});
     EXPECT_TRUE(Vector3::ExactlyEqual(b.Min(), {-1.0f, -1.0f, -1.0f}));
     EXPECT_TRUE(Vector3::ExactlyEqual(b.Max(), {5.0f, 3.0f, 1.0f}));
@@ -55,7 +55,7 @@ TEST(Bounds, IntersectRay) {
     };
     for (const Case& c : cases) {
         float distance = -1.0f;
-        EXPECT_EQ(kBox.IntersectRay(c.ray, distance), c.hit) << c.name;
+        EXPECT_EQ(BOX.IntersectRay(c.ray, distance), c.hit) << c.name;
         if (c.hit) {
             EXPECT_NEAR(distance, c.distance, 1e-5f) << c.name;
         }
@@ -63,10 +63,10 @@ TEST(Bounds, IntersectRay) {
 }
 
 TEST(Bounds, ClosestPointAndSqrDistance) {
-    EXPECT_TRUE(Vector3::ExactlyEqual(kBox.ClosestPoint({0.5f, 0.5f, 0.5f}), {0.5f, 0.5f, 0.5f}));
-    EXPECT_TRUE(Vector3::ExactlyEqual(kBox.ClosestPoint({4.0f, 7.0f, 0.0f}), {1.0f, 3.0f, 0.0f}));
-    EXPECT_FLOAT_EQ(kBox.SqrDistance({4.0f, 7.0f, 0.0f}), 9.0f + 16.0f);
-    EXPECT_EQ(kBox.SqrDistance({0.0f, 0.0f, 0.0f}), 0.0f);
+    EXPECT_TRUE(Vector3::ExactlyEqual(BOX.ClosestPoint({0.5f, 0.5f, 0.5f}), {0.5f, 0.5f, 0.5f}));
+    EXPECT_TRUE(Vector3::ExactlyEqual(BOX.ClosestPoint({4.0f, 7.0f, 0.0f}), {1.0f, 3.0f, 0.0f}));
+    EXPECT_FLOAT_EQ(BOX.SqrDistance({4.0f, 7.0f, 0.0f}), 9.0f + 16.0f);
+    EXPECT_EQ(BOX.SqrDistance({0.0f, 0.0f, 0.0f}), 0.0f);
 }
 
 } // namespace

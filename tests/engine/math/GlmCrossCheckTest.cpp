@@ -39,9 +39,9 @@ Vector3 FromGlm(const glm::vec3& v) {
     return ::testing::AssertionSuccess();
 }
 
-const Vector3 kEulers[] = {{0.0f, 0.0f, 0.0f},    {30.0f, 45.0f, 60.0f},  {-80.0f, 170.0f, -20.0f},
-                           {90.0f, 30.0f, 20.0f}, {12.5f, -300.0f, 7.0f}, {-90.0f, 0.0f, 45.0f},
-                           {179.0f, 1.0f, 359.0f}};
+const Vector3 EULERS[] = {{0.0f, 0.0f, 0.0f},    {30.0f, 45.0f, 60.0f},  {-80.0f, 170.0f, -20.0f},
+                          {90.0f, 30.0f, 20.0f}, {12.5f, -300.0f, 7.0f}, {-90.0f, 0.0f, 45.0f},
+                          {179.0f, 1.0f, 359.0f}};
 
 TEST(GlmCrossCheck, AngleAxisHasTheSameComponents) {
     for (const Vector3& axis : {Vector3::up, Vector3{1.0f, 2.0f, -3.0f}, Vector3::back}) {
@@ -54,7 +54,7 @@ TEST(GlmCrossCheck, AngleAxisHasTheSameComponents) {
 }
 
 TEST(GlmCrossCheck, EulerMatchesTheYawPitchRollMatrix) {
-    for (const Vector3& e : kEulers) {
+    for (const Vector3& e : EULERS) {
         const glm::mat4 theirs = glm::eulerAngleYXZ(glm::radians(e.y), glm::radians(e.x), glm::radians(e.z));
         EXPECT_TRUE(SameMatrix(Matrix4x4::Rotate(Quaternion::Euler(e)), theirs, 1e-6f)) << e;
     }

@@ -8,12 +8,12 @@
 namespace eng::math {
 namespace {
 
-const float kNaN = std::nanf("");
+const float NAN_F = std::nanf("");
 
 TEST(Mathf, EpsilonIsTheSmallestDenormal) {
-    EXPECT_EQ(kEpsilon, 1.401298e-45f);
-    EXPECT_GT(kEpsilon, 0.0f);
-    EXPECT_EQ(kEpsilon / 2.0f, 0.0f);
+    EXPECT_EQ(EPSILON, 1.401298e-45f);
+    EXPECT_GT(EPSILON, 0.0f);
+    EXPECT_EQ(EPSILON / 2.0f, 0.0f);
 }
 
 TEST(Mathf, ApproximatelyScalesWithMagnitudeAndFloorsAtEightDenormals) {
@@ -22,27 +22,27 @@ TEST(Mathf, ApproximatelyScalesWithMagnitudeAndFloorsAtEightDenormals) {
         bool expected;
     };
     const Case cases[] = {
-        {1.0f, 1.0f + 1.2e-7f, true},   // one ulp apart
-        {1.0f, 1.00001f, false},        // 1e-5 relative is too far
-        {1e6f, 1e6f + 0.5f, true},      // tolerance grows with magnitude: 1e-6 * 1e6 = 1
-        {1e6f, 1e6f + 2.0f, false},     //
-        {0.0f, kEpsilon * 7.0f, true},  // denormals: the absolute floor is 8 * kEpsilon...
-        {0.0f, kEpsilon * 8.0f, false}, // ...and the compare is strict
-        {-kEpsilon * 3, kEpsilon * 4, true},
+        {1.0f, 1.0f + 1.2e-7f, true},  // one ulp apart
+        {1.0f, 1.00001f, false},       // 1e-5 relative is too far
+        {1e6f, 1e6f + 0.5f, true},     // tolerance grows with magnitude: 1e-6 * 1e6 = 1
+        {1e6f, 1e6f + 2.0f, false},    //
+        {0.0f, EPSILON * 7.0f, true},  // denormals: the absolute floor is 8 * EPSILON...
+        {0.0f, EPSILON * 8.0f, false}, // ...and the compare is strict
+        {-EPSILON * 3, EPSILON * 4, true},
         {0.0f, -0.0f, true},
         {0.0f, 1e-30f, false}, // tiny but far above the denormal floor
-        {kNaN, kNaN, false},
+        {NAN_F, NAN_F, false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Approximately(c.a, c.b), c.expected) << c.a << " vs " << c.b;
 }
 
 TEST(Mathf, MinMaxClampHaveFixedNaNAndInvertedRangeResults) {
-    EXPECT_EQ(Min(kNaN, 1.0f), 1.0f); // a < b is false, so b
-    EXPECT_TRUE(std::isnan(Min(1.0f, kNaN)));
-    EXPECT_EQ(Max(kNaN, 1.0f), 1.0f);
-    EXPECT_TRUE(std::isnan(Max(1.0f, kNaN)));
-    EXPECT_TRUE(std::isnan(Clamp(kNaN, 0.0f, 1.0f)));
+    EXPECT_EQ(Min(NAN_F, 1.0f), 1.0f); // a < b is false, so b
+    EXPECT_TRUE(std::isnan(Min(1.0f, NAN_F)));
+    EXPECT_EQ(Max(NAN_F, 1.0f), 1.0f);
+    EXPECT_TRUE(std::isnan(Max(1.0f, NAN_F)));
+    EXPECT_TRUE(std::isnan(Clamp(NAN_F, 0.0f, 1.0f)));
     EXPECT_EQ(Clamp(2.0f, 3.0f, 1.0f), 3.0f); // lo > hi: below lo gives lo...
     EXPECT_EQ(Clamp(5.0f, 3.0f, 1.0f), 1.0f); // ...anything else hi
     EXPECT_EQ(Clamp01(-0.5f), 0.0f);
@@ -78,7 +78,7 @@ TEST(Mathf, IntConversionsSaturateAndMapNaNToZero) {
     EXPECT_EQ(CeilToInt(1.0001f), 2);
     EXPECT_EQ(RoundToInt(1e10f), INT_MAX);
     EXPECT_EQ(FloorToInt(-1e10f), INT_MIN);
-    EXPECT_EQ(RoundToInt(kNaN), 0);
+    EXPECT_EQ(RoundToInt(NAN_F), 0);
 }
 
 TEST(Mathf, InterpolationClampsWhereDocumented) {
@@ -120,8 +120,8 @@ TEST(Mathf, AnglesGoTheShortWayAcrossZero) {
 }
 
 TEST(Mathf, DegreeRadianConversion) {
-    EXPECT_FLOAT_EQ(Deg2Rad(180.0f), kPi);
-    EXPECT_FLOAT_EQ(Rad2Deg(kPi / 2.0f), 90.0f);
+    EXPECT_FLOAT_EQ(Deg2Rad(180.0f), PI);
+    EXPECT_FLOAT_EQ(Rad2Deg(PI / 2.0f), 90.0f);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/math/Mathf.h"
 #include "tests/engine/math/MathTestUtil.h"
+#include "tests/support/ParamName.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@
 namespace eng {
 namespace {
 
-const float kHalfSqrt2 = std::sqrt(0.5f);
+const float HALF_SQRT2 = std::sqrt(0.5f);
 
 TEST(Quaternion, PositiveAnglesFollowTheLeftHandRule) {
     EXPECT_TRUE(test::Near(Quaternion::AngleAxis(90.0f, Vector3::up) * Vector3::forward, Vector3::right, 1e-6f));
@@ -90,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // -1e-5 wraps to 359.99999, which rounds to 360 as a float.
                       EulerCase{{0.0f, 359.99999f, 0.0f}, Vector3{0.0f, 0.0f, 0.0f}},
                       EulerCase{{-1e-5f, -1e-5f, -1e-5f}, Vector3{0.0f, 0.0f, 0.0f}},
-                      EulerCase{{0.0f, -1e-4f, 0.0f}, Vector3{0.0f, 359.9999f, 0.0f}}));
+                      EulerCase{{0.0f, -1e-4f, 0.0f}, Vector3{0.0f, 359.9999f, 0.0f}}),
+    [](const ::testing::TestParamInfo<EulerCase>& p) {
+        return ::test::ParamName("Euler", p.param.in.x, p.param.in.y, p.param.in.z);
+    });
 
 TEST(Quaternion, EulerAnglesNeverReturn360) {
     for (float tiny : {-1e-5f, -1e-6f, -1e-7f, -1e-9f}) {
@@ -104,6 +108,10 @@ struct LookCase {
     Vector3 forward, up;
     Vector3 expectForward, expectUp;
 };
+
+void PrintTo(const LookCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LookRotation : public ::testing::TestWithParam<LookCase> {};
 
@@ -126,12 +134,12 @@ INSTANTIATE_TEST_SUITE_P(
                                {0.0f, 0.0f, 5.0f},
                                {1.0f, 1.0f, 0.0f},
                                Vector3::forward,
-                               {kHalfSqrt2, kHalfSqrt2, 0.0f}},
+                               {HALF_SQRT2, HALF_SQRT2, 0.0f}},
                       LookCase{"tilted_up",
                                {0.0f, 1.0f, 1.0f},
                                Vector3::up,
-                               {0.0f, kHalfSqrt2, kHalfSqrt2},
-                               {0.0f, kHalfSqrt2, -kHalfSqrt2}},
+                               {0.0f, HALF_SQRT2, HALF_SQRT2},
+                               {0.0f, HALF_SQRT2, -HALF_SQRT2}},
                       // Forward parallel to up: the smallest turn from +z, i.e. pure pitch.
                       LookCase{"straight_up", Vector3::up, Vector3::up, Vector3::up, Vector3::back},
                       LookCase{"straight_down", Vector3::down * 2.0f, Vector3::up, Vector3::down, Vector3::forward},
@@ -179,8 +187,8 @@ TEST(Quaternion, NormalizeOfZeroIsIdentityAndTinyValuesSurvive) {
     EXPECT_TRUE(Quaternion::ExactlyEqual(Quaternion::Normalize({0.0f, 0.0f, 0.0f, 2.0f}), Quaternion::identity));
     // A float sum of squares would underflow to 0 here.
     const Quaternion tiny = Quaternion::Normalize({1e-30f, 0.0f, 0.0f, 1e-30f});
-    EXPECT_FLOAT_EQ(tiny.x, kHalfSqrt2);
-    EXPECT_FLOAT_EQ(tiny.w, kHalfSqrt2);
+    EXPECT_FLOAT_EQ(tiny.x, HALF_SQRT2);
+    EXPECT_FLOAT_EQ(tiny.w, HALF_SQRT2);
 }
 
 TEST(Quaternion, AngleIgnoresSignAndReadsNearlyEqualAsZero) {
@@ -197,11 +205,11 @@ TEST(Quaternion, AngleIgnoresSignAndReadsNearlyEqualAsZero) {
 
 TEST(Quaternion, LerpUnclampedExtrapolatesTheChordThenNormalises) {
     const Quaternion q90 = Quaternion::AngleAxis(90.0f, Vector3::up);
-    const float s = kHalfSqrt2; // q90 = (0, s, 0, s)
+    const float s = HALF_SQRT2; // q90 = (0, s, 0, s)
     // t = 2: -identity + 2 * q90 = (0, 2s, 0, 2s - 1), a turn of 2 * atan2(2s, 2s - 1) (about 147.4 degrees).
-    const float angle2 = 2.0f * std::atan2(2.0f * s, 2.0f * s - 1.0f) * math::kRad2Deg;
+    const float angle2 = 2.0f * std::atan2(2.0f * s, 2.0f * s - 1.0f) * math::RAD2DEG;
     // t = -1: 2 * identity - q90 = (0, -s, 0, 2 - s), i.e. -2 * atan2(s, 2 - s) (about -57.4 degrees).
-    const float angleMinus1 = -2.0f * std::atan2(s, 2.0f - s) * math::kRad2Deg;
+    const float angleMinus1 = -2.0f * std::atan2(s, 2.0f - s) * math::RAD2DEG;
     struct Case {
         float t, degrees;
     };

@@ -10,7 +10,7 @@
 namespace eng {
 namespace {
 
-const float kHalfSqrt2 = std::sqrt(0.5f);
+const float HALF_SQRT2 = std::sqrt(0.5f);
 
 TEST(Vector3, CrossFollowsTheLeftHandedAxes) {
     EXPECT_TRUE(Vector3::ExactlyEqual(Vector3::Cross(Vector3::right, Vector3::up), Vector3::forward));
@@ -26,11 +26,11 @@ TEST(Vector3, NormalizeGivesZeroAtOrBelowTheThresholdAndNeverNaN) {
     const Case cases[] = {
         {{1e-6f, 0.0f, 0.0f}, Vector3::zero},
         {{1e-5f, 0.0f, 0.0f}, Vector3::zero}, // length <= 1e-5
-        {{math::kEpsilon, 0.0f, 0.0f}, Vector3::zero},
+        {{math::EPSILON, 0.0f, 0.0f}, Vector3::zero},
         {Vector3::zero, Vector3::zero},
         {{2e-5f, 0.0f, 0.0f}, Vector3::right},
         {{0.0f, 3e-5f, 4e-5f}, {0.0f, 0.6f, 0.8f}},
-        {{1e30f, 1e30f, 0.0f}, {kHalfSqrt2, kHalfSqrt2, 0.0f}}, // squared length overflows a float
+        {{1e30f, 1e30f, 0.0f}, {HALF_SQRT2, HALF_SQRT2, 0.0f}}, // squared length overflows a float
         {{0.0f, -7.0f, 0.0f}, Vector3::down},
     };
     for (const Case& c : cases) {
@@ -70,7 +70,7 @@ TEST(Vector3, SlerpTurnsTheDirectionAndInterpolatesTheLength) {
         float t;
         Vector3 expected;
     };
-    const float third = 3.0f * kHalfSqrt2;
+    const float third = 3.0f * HALF_SQRT2;
     const Case cases[] = {
         {Vector3::right * 2.0f, Vector3::forward * 4.0f, 0.5f, {third, 0.0f, third}},    // 45 degrees, length 3
         {Vector3::right * 2.0f, Vector3::forward * 4.0f, 1.5f, Vector3::forward * 4.0f}, // t clamped
@@ -97,13 +97,13 @@ TEST(Vector3, SlerpUnclampedExtrapolatesTheTurn) {
 }
 
 TEST(Vector3, RotateTowardsLimitsTurnAndLengthChange) {
-    const float quarter = math::kPi / 4.0f;
+    const float quarter = math::PI / 4.0f;
     EXPECT_TRUE(test::Near(Vector3::RotateTowards(Vector3::forward, Vector3::right, quarter, 0.0f),
-                           {kHalfSqrt2, 0.0f, kHalfSqrt2}, 1e-6f));
+                           {HALF_SQRT2, 0.0f, HALF_SQRT2}, 1e-6f));
     EXPECT_TRUE(test::Near(Vector3::RotateTowards(Vector3::forward, Vector3::right * 3.0f, 10.0f, 1.0f),
                            Vector3::right * 2.0f, 1e-6f));
     // Opposite: turns about the fixed perpendicular Cross(forward, up) = left.
-    EXPECT_TRUE(test::Near(Vector3::RotateTowards(Vector3::forward, Vector3::back, math::kPi / 2.0f, 0.0f),
+    EXPECT_TRUE(test::Near(Vector3::RotateTowards(Vector3::forward, Vector3::back, math::PI / 2.0f, 0.0f),
                            Vector3::left, 1e-6f));
     // Parallel: only the length moves.
     EXPECT_TRUE(

@@ -70,7 +70,7 @@ protected:
     std::optional<Vector2> StickFinger() const {
         for (int i = 0; i < input.TouchCount(); ++i) {
             const eng::Touch t = input.GetTouch(i);
-            if (t.fingerId == DesktopShortcuts::kStickFinger && t.phase != eng::TouchPhase::Ended) return t.position;
+            if (t.fingerId == DesktopShortcuts::STICK_FINGER && t.phase != eng::TouchPhase::Ended) return t.position;
         }
         return std::nullopt;
     }
@@ -85,7 +85,7 @@ protected:
 
 TEST_F(DesktopShortcutsTest, SpaceAndTheRightButtonHoldTheFireButton) {
     Send({KeyEvent(SDL_SCANCODE_SPACE, true)});
-    EXPECT_EQ(dispatcher.Pressed(DesktopShortcuts::kFireFinger), &fire->Object());
+    EXPECT_EQ(dispatcher.Pressed(DesktopShortcuts::FIRE_FINGER), &fire->Object());
     EXPECT_TRUE(input.GetKeyDown(eng::Key::Space)) << "the key still reaches the game";
     Frames(3);
     EXPECT_EQ(shots, 0) << "held, not yet let go";
@@ -126,7 +126,7 @@ TEST_F(DesktopShortcutsTest, TheWheelAndPlusMinusMoveTheZoomSlider) {
         Send(s.events);
         EXPECT_NEAR(zoom->Value(), s.value, 1e-4f) << "after step to " << s.value;
     }
-    EXPECT_EQ(dispatcher.Pressed(DesktopShortcuts::kZoomFinger), nullptr) << "each move lets go of the slider";
+    EXPECT_EQ(dispatcher.Pressed(DesktopShortcuts::ZOOM_FINGER), nullptr) << "each move lets go of the slider";
 }
 
 TEST_F(DesktopShortcutsTest, ArrowsAndWasdHoldTheStickDeflected) {
@@ -168,7 +168,7 @@ TEST_F(DesktopShortcutsTest, FocusLossLetsGoAndMissingControlsAreSkipped) {
     Frames(1);
     Send({KeyEvent(SDL_SCANCODE_SPACE, true), KeyEvent(SDL_SCANCODE_LEFT, true), Wheel(1.0f)});
     ASSERT_EQ(input.TouchCount(), 1) << "only the zoom slider's finger";
-    EXPECT_EQ(input.GetTouch(0).fingerId, DesktopShortcuts::kZoomFinger);
+    EXPECT_EQ(input.GetTouch(0).fingerId, DesktopShortcuts::ZOOM_FINGER);
     EXPECT_NEAR(zoom->Value(), 6.0f, 1e-4f);
 }
 

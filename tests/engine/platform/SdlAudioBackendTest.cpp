@@ -52,9 +52,9 @@ TEST_F(SdlAudioBackendTest, TheDeviceCallbackMixesEachFramesVoices) {
     v.loop = true;
     v.volume = 0.5f;
     backend->OnFrame({&v, 1}, {});
-    ASSERT_TRUE(WaitForFrames(*backend, 4 * eng::SdlAudioBackend::kBufferFrames));
+    ASSERT_TRUE(WaitForFrames(*backend, 4 * eng::SdlAudioBackend::BUFFER_FRAMES));
     backend->OnFrame({}, {});
-    ASSERT_TRUE(WaitForFrames(*backend, 4 * eng::SdlAudioBackend::kBufferFrames));
+    ASSERT_TRUE(WaitForFrames(*backend, 4 * eng::SdlAudioBackend::BUFFER_FRAMES));
     backend.reset();
 
     std::ifstream in(file, std::ios::binary);
@@ -67,7 +67,7 @@ TEST_F(SdlAudioBackendTest, TheDeviceCallbackMixesEachFramesVoices) {
         ASSERT_TRUE(s == 0.0f || s == 0.25f) << s;
         loud += s == 0.25f ? 1 : 0;
     }
-    EXPECT_GE(loud, 2u * 3 * eng::SdlAudioBackend::kBufferFrames) << "the voice was heard on both channels";
+    EXPECT_GE(loud, 2u * 3 * eng::SdlAudioBackend::BUFFER_FRAMES) << "the voice was heard on both channels";
     EXPECT_EQ(samples.back(), 0.0f) << "and stopped once the frame's list no longer had it";
 }
 

@@ -18,12 +18,12 @@ using eng::MixVoice;
 using eng::SoftwareMixer;
 using eng::Vector3;
 
-constexpr int kRate = 1000; // output and clip rate: one frame is a millisecond
-constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr int RATE = 1000; // output and clip rate: one frame is a millisecond
+constexpr float NAN_F = std::numeric_limits<float>::quiet_NaN();
 
 /// Frame i of a mono clip holds i / 1000, so a read position shows in the output.
-std::shared_ptr<eng::AudioClip> RampClip(int frames = kRate) {
-    return test::SyntheticClip(frames, kRate, 1, [](int i, int) { return static_cast<float>(i) / kRate; });
+std::shared_ptr<eng::AudioClip> RampClip(int frames = RATE) {
+    return test::SyntheticClip(frames, RATE, 1, [](int i, int) { return static_cast<float>(i) / RATE; });
 }
 
 MixVoice Voice(std::uint64_t id, std::shared_ptr<const eng::AudioClip> clip) {
@@ -50,11 +50,11 @@ protected:
     static float L(const std::vector<float>& out, int frame) { return out[static_cast<std::size_t>(frame) * 2]; }
     static float R(const std::vector<float>& out, int frame) { return out[static_cast<std::size_t>(frame) * 2 + 1]; }
 
-    SoftwareMixer mixer{kRate};
+    SoftwareMixer mixer{RATE};
 };
 
 TEST_F(SoftwareMixerTest, AFlatVoicePlaysAtItsVolumeOnBothChannels) {
-    MixVoice v = Voice(1, test::ConstantClip(100, kRate, 0.5f));
+    MixVoice v = Voice(1, test::ConstantClip(100, RATE, 0.5f));
     v.volume = 0.5f;
     Play({v});
     const auto out = Mix(10);
@@ -72,8 +72,8 @@ TEST_F(SoftwareMixerTest, PitchResamplesTheClip) {
         float perFrame; // clip frames read per output frame; 0 = stands still and is silent
     };
     for (const Case c : {Case{1.0f, 1.0f}, Case{2.0f, 2.0f}, Case{0.5f, 0.5f}, Case{0.25f, 0.25f}, Case{0.0f, 0.0f},
-                         Case{-1.0f, 0.0f}, Case{kNaN, 0.0f}}) {
-        SoftwareMixer m(kRate);
+                         Case{-1.0f, 0.0f}, Case{NAN_F, 0.0f}}) {
+        SoftwareMixer m(RATE);
         MixVoice v = Voice(1, RampClip());
         v.pitch = c.pitch;
         v.time = 0.1; // starts at frame 100
@@ -83,16 +83,16 @@ TEST_F(SoftwareMixerTest, PitchResamplesTheClip) {
         std::vector<float> out(20, 0.0f);
         m.Mix(out);
         for (int f = 0; f < 10; ++f) {
-            const float expected = c.perFrame > 0.0f ? (100.0f + c.perFrame * static_cast<float>(f)) / kRate : 0.0f;
+            const float expected = c.perFrame > 0.0f ? (100.0f + c.perFrame * static_cast<float>(f)) / RATE : 0.0f;
             EXPECT_NEAR(out[static_cast<std::size_t>(f) * 2], expected, 1e-6f) << "pitch " << c.pitch << " frame " << f;
         }
-        EXPECT_NEAR(*m.CursorSeconds(1), 0.1 + 10.0 * c.perFrame / kRate, 1e-9) << "pitch " << c.pitch;
+        EXPECT_NEAR(*m.CursorSeconds(1), 0.1 + 10.0 * c.perFrame / RATE, 1e-9) << "pitch " << c.pitch;
     }
 }
 
 TEST_F(SoftwareMixerTest, LoopsWrapAndOtherVoicesEndAtTheClipsEnd) {
-    MixVoice once = Voice(1, test::ConstantClip(100, kRate, 0.25f));
-    MixVoice looped = Voice(2, test::ConstantClip(100, kRate, 0.5f));
+    MixVoice once = Voice(1, test::ConstantClip(100, RATE, 0.25f));
+    MixVoice looped = Voice(2, test::ConstantClip(100, RATE, 0.5f));
     looped.loop = true;
     looped.spatialBlend = 1.0f; // heard from the left only
     looped.position = {-1.0f, 0.0f, 0.0f};
@@ -150,11 +150,11 @@ TEST_F(SoftwareMixerTest, PositionedVoicesPanAlongTheListenersRightAndFadeWithDi
         {"flat ignores position", {-50, 0, 0}, atOrigin, 0.0f, 1.0f, 1.0f, 1.0f},
         {"volume scales both parts", {1, 0, 0}, atOrigin, 0.5f, 0.5f, 0.25f, 0.5f},
         {"blend above 1 counts as 1", {1, 0, 0}, atOrigin, 7.0f, 1.0f, 0.0f, 1.0f},
-        {"NaN blend counts as 0", {1, 0, 0}, atOrigin, kNaN, 1.0f, 1.0f, 1.0f},
+        {"NaN blend counts as 0", {1, 0, 0}, atOrigin, NAN_F, 1.0f, 1.0f, 1.0f},
     };
     for (const Case& c : cases) {
-        SoftwareMixer m(kRate);
-        MixVoice v = Voice(1, test::ConstantClip(100, kRate, 1.0f));
+        SoftwareMixer m(RATE);
+        MixVoice v = Voice(1, test::ConstantClip(100, RATE, 1.0f));
         v.spatialBlend = c.blend;
         v.volume = c.volume;
         v.minDistance = 1.0f;
@@ -175,13 +175,13 @@ TEST_F(SoftwareMixerTest, DistanceAttenuationEdges) {
     EXPECT_FLOAT_EQ(SoftwareMixer::DistanceAttenuation(3.0f, 5.0f, 5.0f), 1.0f);
     EXPECT_FLOAT_EQ(SoftwareMixer::DistanceAttenuation(5.5f, 5.0f, 5.0f), 0.0f) << "no fade range: cut at min";
     EXPECT_FLOAT_EQ(SoftwareMixer::DistanceAttenuation(6.0f, 5.0f, 2.0f), 0.0f) << "max below min";
-    EXPECT_FLOAT_EQ(SoftwareMixer::DistanceAttenuation(kNaN, 1.0f, 10.0f), 0.0f);
-    EXPECT_FLOAT_EQ(SoftwareMixer::DistanceAttenuation(5.0f, kNaN, 10.0f), 0.0f);
+    EXPECT_FLOAT_EQ(SoftwareMixer::DistanceAttenuation(NAN_F, 1.0f, 10.0f), 0.0f);
+    EXPECT_FLOAT_EQ(SoftwareMixer::DistanceAttenuation(5.0f, NAN_F, 10.0f), 0.0f);
     EXPECT_FLOAT_EQ(SoftwareMixer::DistanceAttenuation(5.0f, 1.0f, std::numeric_limits<float>::infinity()), 0.0f);
 }
 
 TEST_F(SoftwareMixerTest, StereoClipsKeepTheirChannelsFlatAndPlayTheirMonoMixPositioned) {
-    auto leftOnly = test::SyntheticClip(100, kRate, 2, [](int, int c) { return c == 0 ? 0.8f : 0.0f; });
+    auto leftOnly = test::SyntheticClip(100, RATE, 2, [](int, int c) { return c == 0 ? 0.8f : 0.0f; });
     MixVoice flat = Voice(1, leftOnly);
     Play({flat});
     auto out = Mix(1);
@@ -226,24 +226,24 @@ TEST_F(SoftwareMixerTest, VoicesKeepTheirOwnCursorUnlessTheEngineMovedFar) {
 }
 
 TEST_F(SoftwareMixerTest, GainChangesRampInsteadOfJumping) {
-    MixVoice v = Voice(1, test::ConstantClip(1000, kRate, 1.0f));
+    MixVoice v = Voice(1, test::ConstantClip(1000, RATE, 1.0f));
     Play({v});
     Mix(10);
     v.volume = 0.0f;
     v.time = 0.01;
     Play({v});
-    const auto out = Mix(SoftwareMixer::kRampFrames * 2);
+    const auto out = Mix(SoftwareMixer::RAMP_FRAMES * 2);
     EXPECT_FLOAT_EQ(L(out, 0), 1.0f);
-    EXPECT_NEAR(L(out, SoftwareMixer::kRampFrames / 2), 0.5f, 1e-6f);
-    for (int f = 1; f < SoftwareMixer::kRampFrames; ++f)
+    EXPECT_NEAR(L(out, SoftwareMixer::RAMP_FRAMES / 2), 0.5f, 1e-6f);
+    for (int f = 1; f < SoftwareMixer::RAMP_FRAMES; ++f)
         ASSERT_LT(L(out, f), L(out, f - 1)) << f;
-    EXPECT_FLOAT_EQ(L(out, SoftwareMixer::kRampFrames), 0.0f);
+    EXPECT_FLOAT_EQ(L(out, SoftwareMixer::RAMP_FRAMES), 0.0f);
 }
 
 TEST_F(SoftwareMixerTest, TheSumIsClampedToFullScale) {
     std::vector<MixVoice> loud;
     for (std::uint64_t id = 1; id <= 3; ++id)
-        loud.push_back(Voice(id, test::ConstantClip(1000, kRate, id == 3 ? -0.8f : 0.8f)));
+        loud.push_back(Voice(id, test::ConstantClip(1000, RATE, id == 3 ? -0.8f : 0.8f)));
     loud[2].spatialBlend = 1.0f;
     loud[2].position = {1.0f, 0.0f, 0.0f};
     Play(loud);
@@ -253,7 +253,7 @@ TEST_F(SoftwareMixerTest, TheSumIsClampedToFullScale) {
     loud[0].volume = loud[1].volume = 0.0f;
     loud[2].volume = 2.0f; // not clamped by the engine here: the mixer still never leaves full scale
     Play(loud);
-    EXPECT_FLOAT_EQ(R(Mix(SoftwareMixer::kRampFrames + 1), SoftwareMixer::kRampFrames), -1.0f);
+    EXPECT_FLOAT_EQ(R(Mix(SoftwareMixer::RAMP_FRAMES + 1), SoftwareMixer::RAMP_FRAMES), -1.0f);
 }
 
 } // namespace

@@ -91,13 +91,13 @@ TEST(WindowTest, OpensAnOpenGl33CoreContext) {
     using GetIntegerv = void (*)(unsigned, int*);
     auto getIntegerv = reinterpret_cast<GetIntegerv>(SDL_GL_GetProcAddress("glGetIntegerv"));
     ASSERT_NE(getIntegerv, nullptr);
-    constexpr unsigned kMajorVersion = 0x821B, kMinorVersion = 0x821C, kProfileMask = 0x9126, kCoreProfile = 0x1;
+    constexpr unsigned MAJOR_VERSION = 0x821B, MINOR_VERSION = 0x821C, PROFILE_MASK = 0x9126, CORE_PROFILE = 0x1;
     int major = 0, minor = 0, profile = 0;
-    getIntegerv(kMajorVersion, &major);
-    getIntegerv(kMinorVersion, &minor);
-    getIntegerv(kProfileMask, &profile);
+    getIntegerv(MAJOR_VERSION, &major);
+    getIntegerv(MINOR_VERSION, &minor);
+    getIntegerv(PROFILE_MASK, &profile);
     EXPECT_GE(major * 10 + minor, 33);
-    EXPECT_TRUE(profile & kCoreProfile);
+    EXPECT_TRUE(profile & CORE_PROFILE);
     window.SwapBuffers();
 }
 

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+namespace eng {
+// Found by argument-dependent lookup, so in the enum's own namespace; static keeps it to this file.
+static void PrintTo(HeadlessBackend backend, std::ostream* os) {
+    *os << (backend == HeadlessBackend::Surfaceless ? "Surfaceless" : "X11Pbuffer");
+}
+} // namespace eng
+
 namespace {
 
 using eng::HeadlessBackend;

@@ -54,8 +54,8 @@ inline ::testing::AssertionResult ColorNear(eng::Color got, eng::Color expected,
 /// Renderer and World per test, and helpers that build scenes in code. Skips when no GL context can be made.
 class RenderFixture : public WorldFixture {
 protected:
-    static constexpr int kWidth = 320;
-    static constexpr int kHeight = 240;
+    static constexpr int WIDTH = 320;
+    static constexpr int HEIGHT = 240;
 
     static void SetUpTestSuite() {
         std::string surfaceless, x11;
@@ -82,7 +82,7 @@ protected:
     void TearDown() override { renderer.reset(); }
 
     /// Renders the World to a PNG in the test's temporary folder and reads it back.
-    Picture Render(int width = kWidth, int height = kHeight) {
+    Picture Render(int width = WIDTH, int height = HEIGHT) {
         const std::string path = (std::filesystem::path(::testing::TempDir()) /
                                   (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
                                    std::to_string(shot_++) + ".png"))
@@ -137,7 +137,7 @@ protected:
     }
 
     eng::RendererOptions options;
-    eng::Screen screen{kWidth, kHeight};
+    eng::Screen screen{WIDTH, HEIGHT};
     std::unique_ptr<eng::Renderer> renderer;
 
 private:

@@ -22,19 +22,19 @@ class RendererTest : public test::RenderFixture {
 protected:
     /// Ground, two boxes, a sun and a camera looking at them from the front and above.
     void BuildRange() {
-        MakeSettings(kAmbient, kSky);
+        MakeSettings(AMBIENT, SKY);
         sun = &MakeLight({50, -30, 0}, 0.8f);
-        MakeShape("Ground", Shape::Plane, {0, 0, 0}, {20, 1, 20}, kGround);
-        MakeShape("RedBox", Shape::Box, {-1.5f, 0.5f, 0}, {1, 1, 1}, kRed);
-        MakeShape("BlueBox", Shape::Box, {1.5f, 0.5f, 0}, {1, 1, 1}, kBlue);
+        MakeShape("Ground", Shape::Plane, {0, 0, 0}, {20, 1, 20}, GROUND);
+        MakeShape("RedBox", Shape::Box, {-1.5f, 0.5f, 0}, {1, 1, 1}, RED);
+        MakeShape("BlueBox", Shape::Box, {1.5f, 0.5f, 0}, {1, 1, 1}, BLUE);
         camera = &MakeCamera("Camera", {0, 2.5f, -6}, {0, 0.5f, 0});
     }
 
-    static constexpr Color kAmbient{0.2f, 0.2f, 0.2f, 1};
-    static constexpr Color kSky{0.3f, 0.5f, 0.8f, 1};
-    static constexpr Color kGround{0.5f, 0.5f, 0.45f, 1};
-    static constexpr Color kRed{0.9f, 0.1f, 0.1f, 1};
-    static constexpr Color kBlue{0.1f, 0.2f, 0.9f, 1};
+    static constexpr Color AMBIENT{0.2f, 0.2f, 0.2f, 1};
+    static constexpr Color SKY{0.3f, 0.5f, 0.8f, 1};
+    static constexpr Color GROUND{0.5f, 0.5f, 0.45f, 1};
+    static constexpr Color RED{0.9f, 0.1f, 0.1f, 1};
+    static constexpr Color BLUE{0.1f, 0.2f, 0.9f, 1};
     eng::Light* sun = nullptr;
     eng::Camera* camera = nullptr;
 };
@@ -42,29 +42,29 @@ protected:
 TEST_F(RendererTest, BoxesAppearShadedWhereTheCameraProjectsThem) {
     BuildRange();
     const Picture p = Render();
-    ASSERT_EQ(p.width, kWidth);
-    ASSERT_EQ(p.height, kHeight);
+    ASSERT_EQ(p.width, WIDTH);
+    ASSERT_EQ(p.height, HEIGHT);
 
     std::set<std::tuple<int, int, int>> colours;
     for (std::size_t i = 0; i + 2 < p.rgb.size(); i += 3)
         colours.insert({p.rgb[i], p.rgb[i + 1], p.rgb[i + 2]});
     EXPECT_GE(colours.size(), 5u) << "blank image";
 
-    for (const auto& [x, color] : {std::pair{-1.5f, kRed}, std::pair{1.5f, kBlue}}) {
+    for (const auto& [x, color] : {std::pair{-1.5f, RED}, std::pair{1.5f, BLUE}}) {
         SCOPED_TRACE(x < 0 ? "red box" : "blue box");
         // The face towards the camera and the top face are lit differently; both must match Lambert.
         const Vector3 front = camera->WorldToScreenPoint({x, 0.5f, -0.5f});
-        EXPECT_TRUE(ColorNear(p.At(front), Lambert(color, Vector3::back, *sun, kAmbient)));
+        EXPECT_TRUE(ColorNear(p.At(front), Lambert(color, Vector3::back, *sun, AMBIENT)));
         const Vector3 top = camera->WorldToScreenPoint({x, 1.0f, -0.2f});
-        EXPECT_TRUE(ColorNear(p.At(top), Lambert(color, Vector3::up, *sun, kAmbient)));
+        EXPECT_TRUE(ColorNear(p.At(top), Lambert(color, Vector3::up, *sun, AMBIENT)));
         // Just beside the box is the ground: the box is where it is and no bigger.
         const Vector3 beside = camera->WorldToScreenPoint({x + (x < 0 ? -0.75f : 0.75f), 0.02f, -0.5f});
-        EXPECT_TRUE(ColorNear(p.At(beside), Lambert(kGround, Vector3::up, *sun, kAmbient)));
+        EXPECT_TRUE(ColorNear(p.At(beside), Lambert(GROUND, Vector3::up, *sun, AMBIENT)));
     }
-    EXPECT_TRUE(ColorNear(p.At(camera->WorldToScreenPoint({0, 0, -2})), Lambert(kGround, Vector3::up, *sun, kAmbient)));
+    EXPECT_TRUE(ColorNear(p.At(camera->WorldToScreenPoint({0, 0, -2})), Lambert(GROUND, Vector3::up, *sun, AMBIENT)));
     // Rows are stored top first: sky above the horizon, ground at the bottom.
-    EXPECT_TRUE(ColorNear(p.At(kWidth / 2.0f, kHeight - 1.0f), kSky));
-    EXPECT_TRUE(ColorNear(p.At(kWidth / 2.0f, 1.0f), Lambert(kGround, Vector3::up, *sun, kAmbient)));
+    EXPECT_TRUE(ColorNear(p.At(WIDTH / 2.0f, HEIGHT - 1.0f), SKY));
+    EXPECT_TRUE(ColorNear(p.At(WIDTH / 2.0f, 1.0f), Lambert(GROUND, Vector3::up, *sun, AMBIENT)));
 }
 
 TEST_F(RendererTest, RenderingIsRepeatableAndLeavesTheScreenServiceAlone) {
@@ -79,7 +79,7 @@ TEST_F(RendererTest, RenderingIsRepeatableAndLeavesTheScreenServiceAlone) {
 
     W().SetService(&screen); // 320 x 240: the projection the picture was drawn with
     const Vector3 red = camera->WorldToScreenPoint({-1.5f, 0.5f, -0.5f});
-    EXPECT_TRUE(ColorNear(first.At(red), Lambert(kRed, Vector3::back, *sun, kAmbient)));
+    EXPECT_TRUE(ColorNear(first.At(red), Lambert(RED, Vector3::back, *sun, AMBIENT)));
 }
 
 TEST_F(RendererTest, ShapesFillTheOutlineTheirSizeGives) {
@@ -88,7 +88,7 @@ TEST_F(RendererTest, ShapesFillTheOutlineTheirSizeGives) {
     cam.orthographic = true;
     cam.orthographicSize = 3.0f;
     const Color bg{0, 0, 0, 1};
-    MakeSettings(kAmbient, bg);
+    MakeSettings(AMBIENT, bg);
     const eng::Quaternion faceCamera = eng::Quaternion::FromToRotation(Vector3::up, Vector3::back);
     const eng::Quaternion faceAway = eng::Quaternion::FromToRotation(Vector3::up, Vector3::forward);
     struct Case {
@@ -133,7 +133,7 @@ TEST_F(RendererTest, ShapesFillTheOutlineTheirSizeGives) {
 
 TEST_F(RendererTest, MirroredAndSkewedObjectsShowTheirOuterFacesCorrectlyLit) {
     auto& cam = MakeCamera("Camera", {0, 0, -10}, {0, 0, 0});
-    MakeSettings(kAmbient, {0, 0, 0, 1});
+    MakeSettings(AMBIENT, {0, 0, 0, 1});
     auto& light = MakeLight({20, 35, 0}, 0.6f); // dim enough that no face saturates
     const Color white{1, 1, 1, 1};
     // A mirroring scale must not turn the box inside out (its far faces would show, facing away from the light).
@@ -151,7 +151,7 @@ TEST_F(RendererTest, MirroredAndSkewedObjectsShowTheirOuterFacesCorrectlyLit) {
     const Picture p = Render();
 
     EXPECT_TRUE(
-        ColorNear(p.At(cam.WorldToScreenPoint({-2, 0.2f, -0.5f})), Lambert(white, Vector3::back, light, kAmbient)));
+        ColorNear(p.At(cam.WorldToScreenPoint({-2, 0.2f, -0.5f})), Lambert(white, Vector3::back, light, AMBIENT)));
     // The child's face whose own normal is -z, measured from its corners in world space.
     const eng::Transform& t = child.GetTransform();
     const Vector3 a = t.TransformPoint({-0.5f, -0.5f, -0.5f}), b = t.TransformPoint({0.5f, -0.5f, -0.5f}),
@@ -159,46 +159,46 @@ TEST_F(RendererTest, MirroredAndSkewedObjectsShowTheirOuterFacesCorrectlyLit) {
     Vector3 normal = Vector3::Cross(b - a, c - a).Normalized();
     if (Vector3::Dot(normal, centre - t.Position()) < 0) normal = -normal;
     ASSERT_LT(Vector3::Dot(normal, Vector3::forward), -0.1f) << "the face must be turned towards the camera";
-    EXPECT_TRUE(ColorNear(p.At(cam.WorldToScreenPoint(centre)), Lambert(white, normal, light, kAmbient)));
+    EXPECT_TRUE(ColorNear(p.At(cam.WorldToScreenPoint(centre)), Lambert(white, normal, light, AMBIENT)));
 }
 
 TEST_F(RendererTest, DrawsFromTheShownCameraThenTheMainOne) {
-    MakeSettings(kAmbient, {0, 0, 0, 1});
-    MakeShape("RedBox", Shape::Box, {-5, 0, 0}, {2, 2, 2}, kRed, Material::Unlit);
-    MakeShape("BlueBox", Shape::Box, {5, 0, 0}, {2, 2, 2}, kBlue, Material::Unlit);
+    MakeSettings(AMBIENT, {0, 0, 0, 1});
+    MakeShape("RedBox", Shape::Box, {-5, 0, 0}, {2, 2, 2}, RED, Material::Unlit);
+    MakeShape("BlueBox", Shape::Box, {5, 0, 0}, {2, 2, 2}, BLUE, Material::Unlit);
     auto& main = MakeCamera("Main", {-5, 0, -5}, {-5, 0, 0});
     auto& other = MakeCamera("Other", {5, 0, -5}, {5, 0, 0});
     other.Object().SetTag("Untagged");
     other.depth = 1.0f;
-    const float cx = kWidth / 2.0f, cy = kHeight / 2.0f;
+    const float cx = WIDTH / 2.0f, cy = HEIGHT / 2.0f;
 
-    EXPECT_TRUE(ColorNear(Render().At(cx, cy), kRed)) << "without a registry: the main camera";
+    EXPECT_TRUE(ColorNear(Render().At(cx, cy), RED)) << "without a registry: the main camera";
     {
         eng::CameraRegistry registry(W());
-        EXPECT_TRUE(ColorNear(Render().At(cx, cy), kBlue)) << "the registry shows the deepest camera";
+        EXPECT_TRUE(ColorNear(Render().At(cx, cy), BLUE)) << "the registry shows the deepest camera";
         other.SetEnabled(false);
-        EXPECT_TRUE(ColorNear(Render().At(cx, cy), kRed));
+        EXPECT_TRUE(ColorNear(Render().At(cx, cy), RED));
     }
     main.SetEnabled(false);
     EXPECT_TRUE(ColorNear(Render().At(cx, cy), {0, 0, 0, 1})) << "no camera: nothing but black";
 }
 
 TEST_F(RendererTest, CameraRectLimitsTheDrawingToItsPartOfTheScreen) {
-    MakeSettings(kAmbient, kSky);
-    MakeShape("Wall", Shape::Box, {0, 0, 0}, {50, 50, 1}, kRed, Material::Unlit);
+    MakeSettings(AMBIENT, SKY);
+    MakeShape("Wall", Shape::Box, {0, 0, 0}, {50, 50, 1}, RED, Material::Unlit);
     auto& cam = MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
     cam.rect = {0.5f, 0.0f, 0.5f, 1.0f};
     const Picture p = Render();
-    EXPECT_TRUE(ColorNear(p.At(kWidth * 0.75f, kHeight * 0.5f), kRed));
-    EXPECT_TRUE(ColorNear(p.At(kWidth * 0.25f, kHeight * 0.5f), kSky)) << "outside the rect: the background";
+    EXPECT_TRUE(ColorNear(p.At(WIDTH * 0.75f, HEIGHT * 0.5f), RED));
+    EXPECT_TRUE(ColorNear(p.At(WIDTH * 0.25f, HEIGHT * 0.5f), SKY)) << "outside the rect: the background";
 }
 
 TEST_F(RendererTest, ScopeOverlayMasksTheViewOutsideItsCircleAndDrawsACrosshair) {
-    MakeSettings(kAmbient, {1, 1, 1, 1});
+    MakeSettings(AMBIENT, {1, 1, 1, 1});
     auto& cam = MakeCamera("Scope", {0, 0, -5}, {0, 0, 0});
     auto& scope = cam.Object().AddComponent<eng::ScopeOverlay>();
     scope.lineWidth = 0.02f; // 4.8 pixels at this height
-    const float cx = kWidth / 2.0f, cy = kHeight / 2.0f, r = 0.45f * kHeight;
+    const float cx = WIDTH / 2.0f, cy = HEIGHT / 2.0f, r = 0.45f * HEIGHT;
     const Color white{1, 1, 1, 1}, black{0, 0, 0, 1};
 
     const Picture masked = Render();
@@ -214,7 +214,7 @@ TEST_F(RendererTest, ScopeOverlayMasksTheViewOutsideItsCircleAndDrawsACrosshair)
 }
 
 TEST_F(RendererTest, ScopeOverlayOfACameraNotShownDrawsNothing) {
-    MakeSettings(kAmbient, {1, 1, 1, 1});
+    MakeSettings(AMBIENT, {1, 1, 1, 1});
     MakeCamera("Main", {0, 0, -5}, {0, 0, 0});
     auto& scopeCam = MakeCamera("Scope", {0, 0, -5}, {0, 0, 0});
     scopeCam.Object().SetTag("Untagged");

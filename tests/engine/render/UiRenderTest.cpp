@@ -64,7 +64,7 @@ protected:
         return x1 < x0 ? Rect{} : Rect::MinMaxRect(x0, y0, x1, y1);
     }
 
-    static constexpr Color kBlack{0, 0, 0, 1};
+    static constexpr Color BLACK{0, 0, 0, 1};
 };
 
 TEST_F(UiRenderTest, ImagesAreRectanglesAtTheirScreenRectsOverTheView) {
@@ -77,9 +77,9 @@ TEST_F(UiRenderTest, ImagesAreRectanglesAtTheirScreenRectsOverTheView) {
     EXPECT_TRUE(ColorNear(p.At(70, 45), green));
     EXPECT_TRUE(ColorNear(p.At(21, 21), green)) << "bottom-left corner, screen pixels from the bottom";
     EXPECT_TRUE(ColorNear(p.At(118, 68), green));
-    EXPECT_TRUE(ColorNear(p.At(125, 45), kBlack));
-    EXPECT_TRUE(ColorNear(p.At(70, 75), kBlack));
-    EXPECT_TRUE(ColorNear(p.At(225, 175), kBlack)) << "a disabled image";
+    EXPECT_TRUE(ColorNear(p.At(125, 45), BLACK));
+    EXPECT_TRUE(ColorNear(p.At(70, 75), BLACK));
+    EXPECT_TRUE(ColorNear(p.At(225, 175), BLACK)) << "a disabled image";
 }
 
 TEST_F(UiRenderTest, CanvasesStackBySortOrderAndBlendByAlpha) {

@@ -30,8 +30,8 @@ public:
 
 class CameraSwitcherTest : public test::WorldFixture {
 protected:
-    static constexpr Vector3 kOwnPosition{1, 2, 3};
-    static constexpr float kOwnFov = 50.0f;
+    static constexpr Vector3 OWN_POSITION{1, 2, 3};
+    static constexpr float OWN_FOV = 50.0f;
 
     CameraSwitcherTest() : registry(std::make_unique<eng::CameraRegistry>(W())) {
         W().Events().viewChanged.Add([this](eng::SceneObject* o) { views.push_back(o ? o->Name() : "none"); });
@@ -39,10 +39,10 @@ protected:
         auto& rig = W().CreateObject("Rig");
         auto& o = W().CreateObject("Main");
         o.GetTransform().SetParent(&rig.GetTransform());
-        o.GetTransform().SetLocalPosition(kOwnPosition);
+        o.GetTransform().SetLocalPosition(OWN_POSITION);
         o.GetTransform().SetLocalRotation(ownRotation);
         camera = &o.AddComponent<Camera>();
-        camera->fieldOfView = kOwnFov;
+        camera->fieldOfView = OWN_FOV;
         switcher = &o.AddComponent<CameraSwitcher>();
         rig.GetTransform().SetPosition({0, 10, 0});
     }
@@ -58,9 +58,9 @@ protected:
     std::string Current() const { return switcher->Current() ? switcher->Current()->Name() : "own"; }
     Vector3 CameraPosition() const { return camera->GetTransform().Position(); }
     void ExpectOwnView() const {
-        EXPECT_TRUE(Vector3::ExactlyEqual(camera->GetTransform().LocalPosition(), kOwnPosition));
+        EXPECT_TRUE(Vector3::ExactlyEqual(camera->GetTransform().LocalPosition(), OWN_POSITION));
         EXPECT_TRUE(Quaternion::ExactlyEqual(camera->GetTransform().LocalRotation(), ownRotation));
-        EXPECT_EQ(camera->fieldOfView, kOwnFov);
+        EXPECT_EQ(camera->fieldOfView, OWN_FOV);
         EXPECT_EQ(camera->nearClipPlane, 0.3f);
     }
 

@@ -34,7 +34,7 @@ protected:
 };
 
 // Unevenly spaced, turning in all three axes: a parameter that is not arc length shows at once.
-const std::vector<Vector3> kCurved = {{0, 0, 0}, {1, 0, 0}, {10, 0, 5}, {12, 3, 20}, {0, 0, 25}};
+const std::vector<Vector3> CURVED = {{0, 0, 0}, {1, 0, 0}, {10, 0, 5}, {12, 3, 20}, {0, 0, 25}};
 
 TEST_F(TrackTest, StraightTrackMeasuresTheDistanceAndEndsAtItsWaypoints) {
     Track& t = Make({{1, 2, 3}, {4, 6, 3}});
@@ -46,14 +46,14 @@ TEST_F(TrackTest, StraightTrackMeasuresTheDistanceAndEndsAtItsWaypoints) {
 }
 
 TEST_F(TrackTest, EqualDistanceStepsAreEvenlySpacedAlongACurve) {
-    Track& t = Make(kCurved);
+    Track& t = Make(CURVED);
     const float length = t.Length();
-    ExpectNear(t.PositionAt(0), kCurved.front());
-    ExpectNear(t.PositionAt(length), kCurved.back());
-    constexpr int kSteps = 200;
-    const float step = length / kSteps;
+    ExpectNear(t.PositionAt(0), CURVED.front());
+    ExpectNear(t.PositionAt(length), CURVED.back());
+    constexpr int STEPS = 200;
+    const float step = length / STEPS;
     float sum = 0.0f;
-    for (int i = 0; i < kSteps; ++i) {
+    for (int i = 0; i < STEPS; ++i) {
         const float chord = Vector3::Distance(t.PositionAt(step * i), t.PositionAt(step * (i + 1)));
         // Steps this short are nearly straight, so each chord is the step itself within well under 1 %.
         EXPECT_NEAR(chord, step, step * 0.01f) << "step " << i;
@@ -64,7 +64,7 @@ TEST_F(TrackTest, EqualDistanceStepsAreEvenlySpacedAlongACurve) {
     std::vector<Vector3> dense;
     for (int i = 0; i <= 4000; ++i)
         dense.push_back(t.PositionAt(length * i / 4000.0f));
-    for (const Vector3& w : kCurved) {
+    for (const Vector3& w : CURVED) {
         float nearest = std::numeric_limits<float>::infinity();
         for (const Vector3& p : dense) {
             const float d = Vector3::Distance(p, w);
@@ -75,7 +75,7 @@ TEST_F(TrackTest, EqualDistanceStepsAreEvenlySpacedAlongACurve) {
 }
 
 TEST_F(TrackTest, OrientationLooksAlongTheDirectionOfTravel) {
-    Track& t = Make(kCurved);
+    Track& t = Make(CURVED);
     const float length = t.Length();
     for (float d : {0.0f, 0.3f * length, 0.71f * length, length}) {
         const float h = 2e-4f * length;

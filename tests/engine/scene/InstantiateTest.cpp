@@ -315,6 +315,10 @@ struct PlacementCase {
     Vector3 expectedWorld;
 };
 
+void PrintTo(const PlacementCase& c, std::ostream* os) {
+    *os << c.label;
+}
+
 class InstantiatePlacementTest : public InstantiateTest, public ::testing::WithParamInterface<PlacementCase> {};
 
 TEST_P(InstantiatePlacementTest, PlacesTheCopy) {

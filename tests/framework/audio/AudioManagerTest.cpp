@@ -1,3 +1,4 @@
+#include "tests/support/ParamName.h"
 #include "tests/support/WorldFixture.h"
 
 #include "framework/audio/AudioManager.h"
@@ -86,6 +87,10 @@ struct FadeCase {
     float startOpacity;
 };
 
+void PrintTo(const FadeCase& c, std::ostream* os) {
+    *os << "fade in " << test::FloatText(c.fadeIn) << ", start opacity " << c.startOpacity;
+}
+
 class AudioFadeTest : public AudioManagerTest, public ::testing::WithParamInterface<FadeCase> {};
 
 TEST_P(AudioFadeTest, OnlyAFadeLongerThanAThousandthStartsSilent) {
@@ -104,7 +109,8 @@ TEST_P(AudioFadeTest, OnlyAFadeLongerThanAThousandthStartsSilent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FadeIns, AudioFadeTest,
-                         ::testing::Values(FadeCase{0.0f, 1.0f}, FadeCase{0.001f, 1.0f}, FadeCase{0.002f, 0.0f}));
+                         ::testing::Values(FadeCase{0.0f, 1.0f}, FadeCase{0.001f, 1.0f}, FadeCase{0.002f, 0.0f}),
+                         [](const auto& p) { return test::ParamName("fadeIn", p.param.fadeIn); });
 
 TEST_F(AudioManagerTest, TheVolumeIsTheFadeTimesTheClipsTimesTheChannelAndMaster) {
     AudioManager& m = Manager();

@@ -1,5 +1,6 @@
 #include "tests/game/support/GameFixture.h"
 #include "tests/game/support/ZombieBuilder.h"
+#include "tests/support/ParamName.h"
 
 #include "game/bullettime/Bullet.h"
 #include "game/bullettime/BulletTimeController.h"
@@ -48,6 +49,10 @@ struct FlightCase {
     float spin;    ///< degrees per frame
 };
 
+void PrintTo(const FlightCase& c, std::ostream* os) {
+    *os << "time scale " << c.timeScale << ", advance " << c.advance << ", spin " << c.spin;
+}
+
 class BulletFlightTest : public BulletTest, public ::testing::WithParamInterface<FlightCase> {};
 
 TEST_P(BulletFlightTest, FliesAndSpinsByScaledFrameTime) {
@@ -66,12 +71,17 @@ TEST_P(BulletFlightTest, FliesAndSpinsByScaledFrameTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(TimeScales, BulletFlightTest,
-                         ::testing::Values(FlightCase{1.0f, 2.0f, 24.0f}, FlightCase{0.1f, 0.2f, 2.4f}));
+                         ::testing::Values(FlightCase{1.0f, 2.0f, 24.0f}, FlightCase{0.1f, 0.2f, 2.4f}),
+                         [](const auto& p) { return test::ParamName("timeScale", p.param.timeScale); });
 
 struct ArrivalCase {
     float distance;
     bool reports;
 };
+
+void PrintTo(const ArrivalCase& c, std::ostream* os) {
+    *os << "distance " << test::FloatText(c.distance) << (c.reports ? ", reports" : ", does not report");
+}
 
 class BulletArrivalTest : public BulletTest, public ::testing::WithParamInterface<ArrivalCase> {};
 
@@ -88,7 +98,8 @@ TEST_P(BulletArrivalTest, ArrivesWithinATenthComparedInDoublePrecision) {
 // The float 0.1 lies just above the double 0.1, so a bullet ending a frame exactly 0.1f away has not arrived.
 INSTANTIATE_TEST_SUITE_P(Distances, BulletArrivalTest,
                          ::testing::Values(ArrivalCase{0.1f, false}, ArrivalCase{std::nextafter(0.1f, 0.0f), true},
-                                           ArrivalCase{0.0f, true}, ArrivalCase{0.5f, false}));
+                                           ArrivalCase{0.0f, true}, ArrivalCase{0.5f, false}),
+                         [](const auto& p) { return test::ParamName("distance", p.param.distance); });
 
 TEST_F(BulletTest, ReportsOnceAndFliesOnPastTheHitPoint) {
     LaunchAt({0, 0, 9.45f}, {0, 0, 9.5f}, 1.0f);

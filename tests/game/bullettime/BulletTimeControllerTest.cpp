@@ -1,5 +1,6 @@
 #include "tests/game/support/GameFixture.h"
 #include "tests/game/support/ZombieBuilder.h"
+#include "tests/support/ParamName.h"
 
 #include "game/bullettime/Bullet.h"
 #include "game/bullettime/BulletTimeController.h"
@@ -167,6 +168,13 @@ struct WindowCase {
     std::optional<std::string> chosen; ///< the track template the sequence follows with, or none
 };
 
+void PrintTo(const WindowCase& c, std::ostream* os) {
+    *os << "distance " << c.distance << ", windows";
+    for (const auto& [from, to] : c.windows)
+        *os << " [" << from << ", " << to << "]";
+    *os << ", chosen " << c.chosen.value_or("none");
+}
+
 class WindowTest : public BulletTimeTest, public ::testing::WithParamInterface<WindowCase> {};
 
 TEST_P(WindowTest, ASetupIsACandidateOnlyStrictlyInsideItsWindow) {
@@ -191,7 +199,11 @@ INSTANTIATE_TEST_SUITE_P(Distances, WindowTest,
                          ::testing::Values(WindowCase{40, {{10, 50}, {40, 80}}, "Track0"},
                                            WindowCase{50, {{10, 50}, {40, 80}}, "Track1"},
                                            WindowCase{40, {{40, 80}}, std::nullopt},
-                                           WindowCase{80, {{40, 80}}, std::nullopt}, WindowCase{40, {}, std::nullopt}));
+                                           WindowCase{80, {{40, 80}}, std::nullopt}, WindowCase{40, {}, std::nullopt}),
+                         [](const auto& p) {
+                             return test::ParamName("distance", p.param.distance, "windows", p.param.windows.size(),
+                                                    p.param.chosen.value_or("none"));
+                         });
 
 TEST_F(BulletTimeTest, EveryClearSetupIsEquallyLikely) {
     AddEnemySetup("A");

@@ -1,4 +1,5 @@
 #include "tests/game/support/GameFixture.h"
+#include "tests/support/ParamName.h"
 
 #include "game/bullettime/TrackcamBulletPathController.h"
 #include "game/bullettime/TrackcamEnemyPathController.h"
@@ -65,6 +66,10 @@ struct ClearanceCase {
     bool clear;
 };
 
+void PrintTo(const ClearanceCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
 class ClearanceTest : public TrackcamPathControllerTest, public ::testing::WithParamInterface<ClearanceCase> {};
 
 TEST_P(ClearanceTest, OnlyAnExcludedLayerNumberInsideTheVolumeBlocks) {
@@ -91,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ClearanceCase{"any listed entry", {4, 8}, {1.5f, 1, 10}, 4, false},
                       // The entries are layer numbers compared by equality: 8 read as a bit mask would be layer 3.
                       ClearanceCase{"8 is not a mask of layer 3", {8}, {1.5f, 1, 10}, 3, true},
-                      ClearanceCase{"no entries", {}, {1.5f, 1, 10}, 0, true}));
+                      ClearanceCase{"no entries", {}, {1.5f, 1, 10}, 0, true}),
+    [](const auto& p) { return test::ParamName(p.param.what); });
 
 TEST_F(TrackcamPathControllerTest, TheFirstBlockerEndsTheTestAndIsLoggedOnce) {
     enemyTrack->excludedMasks = {8};

@@ -1,5 +1,6 @@
 #include "tests/game/support/GameFixture.h"
 #include "tests/game/support/ZombieBuilder.h"
+#include "tests/support/ParamName.h"
 
 #include "game/common/GameNames.h"
 
@@ -39,6 +40,10 @@ struct CountCase {
     bool afterCamOn;
 };
 
+void PrintTo(const CountCase& c, std::ostream* os) {
+    *os << "count " << c.before << " to " << c.after << (c.afterCamOn ? ", after-cam on" : ", after-cam off");
+}
+
 class EnemyCountTest : public EnemyControllerTest, public ::testing::WithParamInterface<CountCase> {};
 
 TEST_P(EnemyCountTest, AReportLowersTheCountRagdollsAndTellsTheLevel) {
@@ -63,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(Counts, EnemyCountTest,
                          ::testing::Values(CountCase{1, 0, {"event enemy-shot Zombie/Body"}, true},
                                            CountCase{3, 2, {"event enemy-shot-but-continue Zombie/Body"}, false},
                                            // Already at 0: the count goes below and nobody is told.
-                                           CountCase{0, -1, {}, false}));
+                                           CountCase{0, -1, {}, false}),
+                         [](const auto& p) { return test::ParamName("before", p.param.before); });
 
 TEST_F(EnemyControllerTest, TheLastKillGoesCountRagdollDeathSoundEventThenAfterCam) {
     SetGlobal(GameNames::LEVEL_ENEMY_COUNT, 1);

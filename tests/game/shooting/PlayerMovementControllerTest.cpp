@@ -1,4 +1,5 @@
 #include "tests/game/support/GameFixture.h"
+#include "tests/support/ParamName.h"
 
 #include "game/shooting/PlayerMovementController.h"
 #include "game/shooting/Scope.h"
@@ -86,6 +87,10 @@ struct ZoomCase {
     float degreesPerSecond;
 };
 
+void PrintTo(const ZoomCase& c, std::ostream* os) {
+    *os << "field of view " << c.fieldOfView << ", degrees per second " << c.degreesPerSecond;
+}
+
 class AimSpeedTest : public PlayerMovementTest, public ::testing::WithParamInterface<ZoomCase> {};
 
 TEST_P(AimSpeedTest, FullRightForOneSecondTurnsByTheZoomsSensitivity) {
@@ -106,12 +111,17 @@ TEST_P(AimSpeedTest, FullRightForOneSecondTurnsByTheZoomsSensitivity) {
 // 6 at the widest view, linear in the zoom fraction, but never below a tenth of it.
 INSTANTIATE_TEST_SUITE_P(Zooms, AimSpeedTest,
                          ::testing::Values(ZoomCase{60, 6.0f}, ZoomCase{35, 3.0f}, ZoomCase{12.5f, 0.6f},
-                                           ZoomCase{10, 0.6f}));
+                                           ZoomCase{10, 0.6f}),
+                         [](const auto& p) { return test::ParamName("fieldOfView", p.param.fieldOfView); });
 
 struct PitchCase {
     float vertical;
     float limit;
 };
+
+void PrintTo(const PitchCase& c, std::ostream* os) {
+    *os << "vertical " << c.vertical << ", limit " << c.limit;
+}
 
 class PitchLimitTest : public PlayerMovementTest, public ::testing::WithParamInterface<PitchCase> {};
 
@@ -126,7 +136,8 @@ TEST_P(PitchLimitTest, HeldLongThePitchStopsAtTheLimit) {
 
 // Up lowers the angle, which tilts the view up.
 INSTANTIATE_TEST_SUITE_P(Directions, PitchLimitTest,
-                         ::testing::Values(PitchCase{1.0f, -90.0f}, PitchCase{-1.0f, 90.0f}));
+                         ::testing::Values(PitchCase{1.0f, -90.0f}, PitchCase{-1.0f, 90.0f}),
+                         [](const auto& p) { return test::ParamName("vertical", p.param.vertical); });
 
 TEST_F(PlayerMovementTest, WithoutDeflectionRotationsSetElsewhereStay) {
     const eng::Quaternion rigTurn = eng::Quaternion::Euler(5, 120, 7);

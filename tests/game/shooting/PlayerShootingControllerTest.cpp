@@ -1,5 +1,6 @@
 #include "tests/game/support/GameFixture.h"
 #include "tests/game/support/ZombieBuilder.h"
+#include "tests/support/ParamName.h"
 
 #include "game/bullettime/Bullet.h"
 #include "game/bullettime/BulletTimeController.h"
@@ -161,7 +162,8 @@ TEST_P(EmptyMagazineTest, APressClicksTellsTheLevelAndSpendsNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NotAboveZero, EmptyMagazineTest,
-                         ::testing::Values(0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()));
+                         ::testing::Values(0.0f, -2.0f, std::numeric_limits<float>::quiet_NaN()),
+                         [](const auto& p) { return test::ParamName("totalAmmo", p.param); });
 
 TEST_F(ShootingTest, AFractionLeftStillFiresAndGoesBelowZero) {
     SetGlobal(GameNames::TOTAL_AMMO, 0.5f);
@@ -200,6 +202,10 @@ struct LastEnemyCase {
     bool bullet;
 };
 
+void PrintTo(const LastEnemyCase& c, std::ostream* os) {
+    *os << "min distance step " << c.minDistanceStep << (c.bullet ? ", bullet" : ", no bullet");
+}
+
 class LastEnemyTest : public ShootingTest, public ::testing::WithParamInterface<LastEnemyCase> {};
 
 TEST_P(LastEnemyTest, TheLastEnemyIsFrozenThenKilledAtOnceOrByABullet) {
@@ -234,7 +240,8 @@ TEST_P(LastEnemyTest, TheLastEnemyIsFrozenThenKilledAtOnceOrByABullet) {
 }
 
 // At exactly the minimum distance the bullet flies; just below it the kill comes at once.
-INSTANTIATE_TEST_SUITE_P(Distances, LastEnemyTest, ::testing::Values(LastEnemyCase{0, true}, LastEnemyCase{1, false}));
+INSTANTIATE_TEST_SUITE_P(Distances, LastEnemyTest, ::testing::Values(LastEnemyCase{0, true}, LastEnemyCase{1, false}),
+                         [](const auto& p) { return test::ParamName("minDistanceStep", p.param.minDistanceStep); });
 
 TEST_F(ShootingTest, TheBulletAppearsAtTheMuzzleAndFliesToTheHitPoint) {
     test::MakeZombie(W(), "Zombie", {0, 0, 40});

@@ -1,3 +1,4 @@
+#include "tests/support/ParamName.h"
 #include "tests/support/WorldFixture.h"
 
 #include "game/shooting/Scope.h"
@@ -35,6 +36,10 @@ struct FovCase {
     float zoom;
 };
 
+void PrintTo(const FovCase& c, std::ostream* os) {
+    *os << "requested " << c.requested << ", fov " << c.fov << ", zoom " << c.zoom;
+}
+
 class ScopeFovTest : public ScopeTest, public ::testing::WithParamInterface<FovCase> {};
 
 TEST_P(ScopeFovTest, TheFieldOfViewStaysWithinTheLimits) {
@@ -46,7 +51,8 @@ TEST_P(ScopeFovTest, TheFieldOfViewStaysWithinTheLimits) {
 
 INSTANTIATE_TEST_SUITE_P(Requests, ScopeFovTest,
                          ::testing::Values(FovCase{5, 10, 0}, FovCase{75, 60, 1}, FovCase{35, 35, 0.5f},
-                                           FovCase{10, 10, 0}));
+                                           FovCase{10, 10, 0}),
+                         [](const auto& p) { return test::ParamName("requested", p.param.requested); });
 
 TEST_F(ScopeTest, ResetGoesToTheWidestViewAndTheZoomIsNotClamped) {
     Scope& scope = MakeScope(false);

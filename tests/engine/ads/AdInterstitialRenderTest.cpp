@@ -50,15 +50,15 @@ TEST_F(AdInterstitialRenderTest, CoversTheGameWithThePanelItsPlacementAndLaterTh
     const eng::Color panel{0.06f, 0.06f, 0.09f, 1};
     EXPECT_TRUE(ColorNear(shown.At(10, 10), panel));
     int ink = 0; // the placement's letters, a little above the middle
-    for (int x = 40; x < kWidth - 40; ++x)
-        ink += shown.At(static_cast<float>(x), kHeight / 2.0f + 13.0f).g > 0.5f ? 1 : 0;
+    for (int x = 40; x < WIDTH - 40; ++x)
+        ink += shown.At(static_cast<float>(x), HEIGHT / 2.0f + 13.0f).g > 0.5f ? 1 : 0;
     EXPECT_GT(ink, 5);
     const eng::Color skip{0.25f, 0.25f, 0.3f, 1};
-    EXPECT_TRUE(ColorNear(shown.At(kWidth - 60.0f, kHeight - 17.0f), panel)) << "no skip control yet";
+    EXPECT_TRUE(ColorNear(shown.At(WIDTH - 60.0f, HEIGHT - 17.0f), panel)) << "no skip control yet";
 
     Frames(60);
     ASSERT_TRUE(ads.Interstitial()->SkipShown());
-    EXPECT_TRUE(ColorNear(Render().At(kWidth - 60.0f, kHeight - 17.0f), skip));
+    EXPECT_TRUE(ColorNear(Render().At(WIDTH - 60.0f, HEIGHT - 17.0f), skip));
 
     Frames(60);
     EXPECT_TRUE(ColorNear(Render().At(10, 10), kRed)) << "the game again once the ad is over";

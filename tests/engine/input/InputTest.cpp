@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -229,6 +231,8 @@ struct ManyTouchesCase {
     int fingers; ///< distinct fingers, each put down (and moved) in the frame
     int presses; ///< down-and-up pairs of one finger in the frame
 };
+
+void PrintTo(const ManyTouchesCase& c, std::ostream* os) { *os << c.name; }
 
 class ManyTouchesTest : public InputTest, public ::testing::WithParamInterface<ManyTouchesCase> {};
 

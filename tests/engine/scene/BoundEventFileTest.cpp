@@ -13,6 +13,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -136,6 +138,8 @@ struct BadBinding {
     std::string pointer;
     std::string message;
 };
+
+void PrintTo(const BadBinding& c, std::ostream* os) { *os << c.name; }
 
 class BoundEventLoadErrorTest : public BoundEventFileTest, public ::testing::WithParamInterface<BadBinding> {};
 

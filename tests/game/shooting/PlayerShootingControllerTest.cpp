@@ -272,6 +272,8 @@ struct MisconfiguredCase {
     const char* error;
 };
 
+void PrintTo(const MisconfiguredCase& c, std::ostream* os) { *os << c.name; }
+
 class MisconfiguredShotTest : public ShootingTest, public ::testing::WithParamInterface<MisconfiguredCase> {};
 
 // A shot the scene cannot make is refused whole, before anything is spent or launched, and the press is taken,

@@ -1,7 +1,8 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include "engine/core/Guarded.h"
+
 #include <cassert>
-#include <exception>
 #include <new>
 #include <utility>
 
@@ -15,6 +16,8 @@ struct RoutineState {
     /// False once stopped or ended.
     bool running = true;
     bool hostLinked = false;
+    /// Ended by an exception escaping a step.
+    bool failed = false;
     /// The last value, copied from the frame when it ends.
     RoutineValue last;
     /// Set while the frame exists; LastValue reads it there meanwhile.
@@ -23,6 +26,8 @@ struct RoutineState {
     /// Index of its entry in the scheduler.
     std::size_t slot = 0;
     const IRoutineHost* host = nullptr;
+    /// Whose name a failure is logged with, when not the host's.
+    const IRoutineHost* namedAfter = nullptr;
     std::shared_ptr<void> pin;
     RoutineState* hostPrev = nullptr;
     RoutineState* hostNext = nullptr;
@@ -177,11 +182,8 @@ RoutineScheduler::~RoutineScheduler() {
             stepped = !predicate || predicate();
         }
         if (stepped) alive = Routine::StepFrame(coro);
-    } catch (const std::exception& error) {
-        Fail(*entries_[index].state, error.what());
-        alive = false;
     } catch (...) {
-        Fail(*entries_[index].state, "unknown exception");
+        Fail(*entries_[index].state);
         alive = false;
     }
     Entry& e = entries_[index];
@@ -200,12 +202,14 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin) {
+RoutineHandle RoutineScheduler::Start(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin,
+                                      const IRoutineHost* namedAfter) {
     if (routine.Done()) return {};
     if (holes_ * 4 > entries_.size()) CompactIfIdle();
     RoutineState* state = detail::NewState();
     RoutineHandle handle(state);
     state->host = host;
+    state->namedAfter = namedAfter;
     LinkHost(*state);
     const std::size_t index = entries_.size();
     try {
@@ -371,9 +375,14 @@ void RoutineScheduler::End(std::size_t index) {
     coro.destroy();
 }
 
-void RoutineScheduler::Fail(const RoutineState& state, const char* what) {
-    const std::string name = state.host != nullptr ? state.host->RoutineHostName() : std::string("world");
-    log_.Error("Routine on '{}' failed: {}", name, what);
+void RoutineScheduler::Fail(RoutineState& state) {
+    state.failed = true;
+    const IRoutineHost* named = state.namedAfter != nullptr ? state.namedAfter : state.host;
+    LogCurrentException(log_, "routine", named != nullptr ? named->RoutineHostName() : std::string("world"));
+}
+
+bool RoutineScheduler::Failed(const RoutineHandle& handle) noexcept {
+    return handle.state_ != nullptr && handle.state_->failed;
 }
 
 void RoutineScheduler::WakeWaiters(RoutineState& target) {

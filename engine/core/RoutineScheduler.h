@@ -35,8 +35,11 @@ public:
     /// Starts a routine: runs its first step inside this call, returns its handle. `host` (may be null =
     /// the world itself) identifies the owner for StopHost and for log messages and must stay valid while
     /// the routine runs; `pin` is kept alive while the routine runs (the owner's shared_ptr, so a routine
-    /// never runs on freed memory). An empty or ended routine gives an empty handle.
-    RoutineHandle Start(Routine routine, IRoutineHost* host = nullptr, std::shared_ptr<void> pin = {});
+    /// never runs on freed memory). `namedAfter`, when given, names the routine in log lines instead of the
+    /// host (a shared host running a component's routine) and must stay valid as long (pinned, say). An
+    /// empty or ended routine gives an empty handle.
+    RoutineHandle Start(Routine routine, IRoutineHost* host = nullptr, std::shared_ptr<void> pin = {},
+                        const IRoutineHost* namedAfter = nullptr);
     /// Stops every routine hosted by `host` (null: those of the world); O(routines of that host).
     void StopHost(const IRoutineHost* host);
     /// Stops every routine.
@@ -45,6 +48,9 @@ public:
     void Tick();
     /// Routines started and neither ended nor stopped.
     std::size_t RunningCount() const { return running_; }
+    /// True when the handle's routine ended because an exception escaped one of its steps (or its
+    /// wait-until predicate); it was logged as "Exception in routine of '{name}': {message}".
+    static bool Failed(const RoutineHandle& handle) noexcept;
 
 private:
     friend class RoutineHandle;
@@ -57,7 +63,8 @@ private:
     void RunStep(std::size_t index, bool testPredicate, std::uint64_t frame);
     void Park(Entry& entry, const YieldValue& value);
     void End(std::size_t index);
-    void Fail(const detail::RoutineState& state, const char* what);
+    /// Inside a catch block: marks the routine failed and logs the exception in flight.
+    void Fail(detail::RoutineState& state);
     void WakeWaiters(detail::RoutineState& target);
     void RunReady();
     void CompactIfIdle();

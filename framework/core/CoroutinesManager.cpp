@@ -2,12 +2,13 @@
 
 namespace Tavrin::Core {
 
-eng::RoutineHandle CoroutinesManager::StartRoutine(eng::Routine routine, std::shared_ptr<void> owner) {
-    if (IsDestroyed() || !Object().ActiveInHierarchy()) {
+eng::RoutineHandle CoroutinesManager::StartRoutine(eng::Routine routine, std::shared_ptr<void> owner,
+                                                   const eng::IRoutineHost* namedAfter) {
+    if (!CanHost()) {
         GetWorld().GetLog().Warning("Routine couldn't be started because the object '{}' is inactive", Name());
         return {};
     }
-    return GetWorld().Routines().Start(std::move(routine), this, std::move(owner));
+    return GetWorld().Routines().Start(std::move(routine), this, std::move(owner), namedAfter);
 }
 
 } // namespace Tavrin::Core

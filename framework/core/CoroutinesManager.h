@@ -17,8 +17,12 @@ public:
 
     /// Starts `routine` on this host; its first step runs inside the call. `owner` (the component whose
     /// member routine it is) is kept in memory while the routine runs, even if it is destroyed meanwhile.
-    /// Empty handle, with a warning, when this manager is switched off.
-    eng::RoutineHandle StartRoutine(eng::Routine routine, std::shared_ptr<void> owner);
+    /// `namedAfter` (that component, say) names the routine when a step throws, instead of this manager;
+    /// `owner` must keep it in memory. Empty handle, with a warning, when this manager is switched off.
+    eng::RoutineHandle StartRoutine(eng::Routine routine, std::shared_ptr<void> owner,
+                                    const eng::IRoutineHost* namedAfter = nullptr);
+    /// False while switched off (destroyed, or its object inactive): StartRoutine then refuses.
+    bool CanHost() const { return !IsDestroyed() && Object().ActiveInHierarchy(); }
 };
 
 } // namespace Tavrin::Core

@@ -18,6 +18,8 @@ struct RoutineState {
     bool hostLinked = false;
     /// Ended by an exception escaping a step.
     bool failed = false;
+    /// The pin is an IRoutineHost whose name failures are logged with (StartFor).
+    bool pinNames = false;
     /// The last value, copied from the frame when it ends.
     RoutineValue last;
     /// Set while the frame exists; LastValue reads it there meanwhile.
@@ -26,8 +28,6 @@ struct RoutineState {
     /// Index of its entry in the scheduler.
     std::size_t slot = 0;
     const IRoutineHost* host = nullptr;
-    /// Whose name a failure is logged with, when not the host's.
-    const IRoutineHost* namedAfter = nullptr;
     std::shared_ptr<void> pin;
     RoutineState* hostPrev = nullptr;
     RoutineState* hostNext = nullptr;
@@ -38,6 +38,9 @@ struct RoutineState {
     RoutineState* waitersHead = nullptr;
     RoutineState* waitersTail = nullptr;
 };
+
+// Kept small: eight bytes more cost a start measurably (bench_routines, BM_StartFinish).
+static_assert(sizeof(RoutineState) <= 15 * sizeof(void*));
 
 namespace {
 
@@ -202,14 +205,23 @@ RoutineScheduler::~RoutineScheduler() {
     }
 }
 
-RoutineHandle RoutineScheduler::Start(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin,
-                                      const IRoutineHost* namedAfter) {
+RoutineHandle RoutineScheduler::Start(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin) {
+    return Launch(std::move(routine), host, std::move(pin), false);
+}
+
+RoutineHandle RoutineScheduler::StartFor(Routine routine, IRoutineHost* host,
+                                         std::shared_ptr<const IRoutineHost> owner) {
+    const bool named = owner != nullptr;
+    return Launch(std::move(routine), host, std::const_pointer_cast<IRoutineHost>(std::move(owner)), named);
+}
+
+RoutineHandle RoutineScheduler::Launch(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin, bool pinNames) {
     if (routine.Done()) return {};
     if (holes_ * 4 > entries_.size()) CompactIfIdle();
     RoutineState* state = detail::NewState();
     RoutineHandle handle(state);
     state->host = host;
-    state->namedAfter = namedAfter;
+    state->pinNames = pinNames;
     LinkHost(*state);
     const std::size_t index = entries_.size();
     try {
@@ -377,7 +389,8 @@ void RoutineScheduler::End(std::size_t index) {
 
 void RoutineScheduler::Fail(RoutineState& state) {
     state.failed = true;
-    const IRoutineHost* named = state.namedAfter != nullptr ? state.namedAfter : state.host;
+    // A pin given as an IRoutineHost was stored as the void pointer converted from it.
+    const IRoutineHost* named = state.pinNames ? static_cast<const IRoutineHost*>(state.pin.get()) : state.host;
     LogCurrentException(log_, "routine", named != nullptr ? named->RoutineHostName() : std::string("world"));
 }
 

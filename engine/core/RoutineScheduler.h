@@ -35,11 +35,12 @@ public:
     /// Starts a routine: runs its first step inside this call, returns its handle. `host` (may be null =
     /// the world itself) identifies the owner for StopHost and for log messages and must stay valid while
     /// the routine runs; `pin` is kept alive while the routine runs (the owner's shared_ptr, so a routine
-    /// never runs on freed memory). `namedAfter`, when given, names the routine in log lines instead of the
-    /// host (a shared host running a component's routine) and must stay valid as long (pinned, say). An
-    /// empty or ended routine gives an empty handle.
-    RoutineHandle Start(Routine routine, IRoutineHost* host = nullptr, std::shared_ptr<void> pin = {},
-                        const IRoutineHost* namedAfter = nullptr);
+    /// never runs on freed memory). An empty or ended routine gives an empty handle. A step that throws
+    /// ends the routine and is logged as "Exception in routine of '{host's name}': {message}".
+    RoutineHandle Start(Routine routine, IRoutineHost* host = nullptr, std::shared_ptr<void> pin = {});
+    /// As Start, on behalf of `owner`: it is pinned, and failures are logged with its name instead of the
+    /// host's (a shared host running a component's routine).
+    RoutineHandle StartFor(Routine routine, IRoutineHost* host, std::shared_ptr<const IRoutineHost> owner);
     /// Stops every routine hosted by `host` (null: those of the world); O(routines of that host).
     void StopHost(const IRoutineHost* host);
     /// Stops every routine.
@@ -58,6 +59,7 @@ private:
     struct Entry;
     struct HostSlot;
 
+    RoutineHandle Launch(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin, bool pinNames);
     void Stop(detail::RoutineState* state);
     bool DueOtherwise(const Entry& entry, std::uint64_t frame, bool& testPredicate) const;
     void RunStep(std::size_t index, bool testPredicate, std::uint64_t frame);

@@ -17,10 +17,10 @@ public:
 
     /// Starts `routine` on this host; its first step runs inside the call. `owner` (the component whose
     /// member routine it is) is kept in memory while the routine runs, even if it is destroyed meanwhile.
-    /// `namedAfter` (that component, say) names the routine when a step throws, instead of this manager;
-    /// `owner` must keep it in memory. Empty handle, with a warning, when this manager is switched off.
-    eng::RoutineHandle StartRoutine(eng::Routine routine, std::shared_ptr<void> owner,
-                                    const eng::IRoutineHost* namedAfter = nullptr);
+    /// Empty handle, with a warning, when this manager is switched off.
+    eng::RoutineHandle StartRoutine(eng::Routine routine, std::shared_ptr<void> owner);
+    /// As StartRoutine, and a step that throws is logged with `owner`'s name instead of this manager's.
+    eng::RoutineHandle StartRoutineFor(eng::Routine routine, std::shared_ptr<const eng::IRoutineHost> owner);
     /// False while switched off (destroyed, or its object inactive): StartRoutine then refuses.
     bool CanHost() const { return !IsDestroyed() && Object().ActiveInHierarchy(); }
 };

@@ -8,10 +8,9 @@
 
 namespace Tavrin::Core {
 
-IActionsList::ActionCoroutine::ActionCoroutine(eng::Routine routine, std::shared_ptr<void> owner,
-                                               const eng::IRoutineHost* namedAfter) {
+IActionsList::ActionCoroutine::ActionCoroutine(eng::Routine routine, std::shared_ptr<const eng::IRoutineHost> owner) {
     if (CoroutinesManager* host = CoroutinesManager::Instance())
-        handle_ = host->StartRoutine(std::move(routine), std::move(owner), namedAfter);
+        handle_ = host->StartRoutineFor(std::move(routine), std::move(owner));
 }
 
 void IActionsList::OnCreated() {
@@ -99,7 +98,7 @@ eng::Routine IActionsList::Run(std::shared_ptr<IActionsList> self, eng::Ref<eng:
                 routine = action->Execute(target.Get(), list.actions, static_cast<int>(i), parameters);
             }))
             break;
-        list.actionCoroutine = ActionCoroutine(std::move(routine), action->shared_from_this(), action);
+        list.actionCoroutine = ActionCoroutine(std::move(routine), action->shared_from_this());
         co_yield list.actionCoroutine.Handle();
         // The host logged the failure with the action's name; the run ends there.
         if (eng::RoutineScheduler::Failed(list.actionCoroutine.Handle())) break;

@@ -33,9 +33,8 @@ public:
         /// None: no routine, no result.
         ActionCoroutine() = default;
         /// Starts `routine` on the CoroutinesManager at once (its first step runs now); `owner` (the
-        /// action) is kept in memory while it runs; a failing step is logged with `namedAfter`'s name.
-        ActionCoroutine(eng::Routine routine, std::shared_ptr<void> owner,
-                        const eng::IRoutineHost* namedAfter = nullptr);
+        /// action) is kept in memory while it runs, and a step that throws is logged with its name.
+        ActionCoroutine(eng::Routine routine, std::shared_ptr<const eng::IRoutineHost> owner);
 
         /// The host's handle of the action's routine; empty when it could not start.
         const eng::RoutineHandle& Handle() const { return handle_; }

@@ -537,8 +537,8 @@ Routine ThrowsAnInt() {
 
 TEST_F(RoutineTest, AnyThrownTypeIsCaughtAndTheRoutineCanBeNamedAfterItsOwner) {
     NamedHost shared("Manager");
-    NamedHost owner("Door");
-    RoutineHandle named = scheduler.Start(Throws(2), &shared, {}, &owner);
+    auto owner = std::make_shared<NamedHost>("Door");
+    RoutineHandle named = scheduler.StartFor(Throws(2), &shared, owner);
     RoutineHandle anyType = scheduler.Start(ThrowsAnInt(), &shared);
     StepFrame();
     EXPECT_FALSE(named.Running());

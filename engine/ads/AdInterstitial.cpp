@@ -1,4 +1,5 @@
 #include "engine/ads/AdInterstitial.h"
+#include "engine/core/ActivationHold.h"
 
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -58,7 +59,7 @@ AdInterstitial::AdInterstitial(World& world, std::string_view placementId, bool 
                                std::function<void()> onSkip)
     : world_(world) {
     // Built whole before anyone sees it, then reported as one object, as a loaded template would be.
-    world_.HoldActivation();
+    ActivationHold hold(world_);
     SceneObject& root = world_.CreateObject(std::string(ROOT), &world_.KeptScene());
     root.AddComponent<UiRect>();
     auto& canvas = root.AddComponent<Canvas>();
@@ -87,7 +88,7 @@ AdInterstitial::AdInterstitial(World& world, std::string_view placementId, bool 
     skip.SetActive(false);
     skip_ = &skip;
     root_ = &root;
-    world_.ReleaseActivation();
+    hold.Release();
     world_.Activate(root);
     world_.NotifyCreated(root);
 }

@@ -7,7 +7,10 @@ namespace eng {
 
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 World& Component::GetWorld() const { return object_->GetWorld(); }
-const std::string& Component::Name() const { return object_->Name(); }
+const std::string& Component::Name() const {
+    static const std::string kFreed = "(freed)";
+    return freed_ ? kFreed : object_->Name();
+}
 
 void Behavior::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -28,7 +28,8 @@ public:
     SceneObject& Object() const { return *object_; }
     Transform& GetTransform() const;
     World& GetWorld() const;
-    /// The object's name (components have no name of their own).
+    /// The object's name (components have no name of their own); "(freed)" once the component is off its
+    /// object for good (a routine's pin may keep it in memory longer than its object).
     const std::string& Name() const;
     /// Unique in this run, never reused.
     std::uint64_t InstanceId() const { return id_; }
@@ -55,7 +56,7 @@ private:
     std::uint64_t id_ = 0;
     bool destroyed_ = false;
     bool created_ = false;
-    bool freed_ = false; // its object has been freed; only a routine's pin may still hold it
+    bool freed_ = false; // off its object for good; only a routine's pin may still hold it
 };
 
 /// Bit per per-frame phase a behaviour takes part in.
@@ -85,6 +86,8 @@ public:
     virtual void OnLateUpdate() {}
 
 private:
+    friend class FirstFrameQueue;
+    friend class PhaseLists;
     friend class SceneObject;
     friend class World;
 
@@ -93,7 +96,7 @@ private:
     bool firstFrameDone_ = false;
     bool firstFramePending_ = false;
     std::uint8_t phases_ = 0;
-    std::int32_t slots_[3] = {-1, -1, -1}; // index in the World's phase lists
+    std::int32_t slots_[3] = {-1, -1, -1}; // index in each of the World's PhaseLists
 };
 
 namespace detail {

@@ -1,7 +1,8 @@
 #include "engine/core/RoutineScheduler.h"
 
+#include "engine/core/Guarded.h"
+
 #include <cassert>
-#include <exception>
 #include <new>
 #include <utility>
 
@@ -15,6 +16,10 @@ struct RoutineState {
     /// False once stopped or ended.
     bool running = true;
     bool hostLinked = false;
+    /// Ended by an exception escaping a step.
+    bool failed = false;
+    /// The pin is an IRoutineHost whose name failures are logged with (StartFor).
+    bool pinNames = false;
     /// The last value, copied from the frame when it ends.
     RoutineValue last;
     /// Set while the frame exists; LastValue reads it there meanwhile.
@@ -33,6 +38,9 @@ struct RoutineState {
     RoutineState* waitersHead = nullptr;
     RoutineState* waitersTail = nullptr;
 };
+
+// Kept small: eight bytes more cost a start measurably (bench_routines, BM_StartFinish).
+static_assert(sizeof(RoutineState) <= 15 * sizeof(void*));
 
 namespace {
 
@@ -177,11 +185,8 @@ RoutineScheduler::~RoutineScheduler() {
             stepped = !predicate || predicate();
         }
         if (stepped) alive = Routine::StepFrame(coro);
-    } catch (const std::exception& error) {
-        Fail(*entries_[index].state, error.what());
-        alive = false;
     } catch (...) {
-        Fail(*entries_[index].state, "unknown exception");
+        Fail(*entries_[index].state);
         alive = false;
     }
     Entry& e = entries_[index];
@@ -201,11 +206,22 @@ RoutineScheduler::~RoutineScheduler() {
 }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin) {
+    return Launch(std::move(routine), host, std::move(pin), false);
+}
+
+RoutineHandle RoutineScheduler::StartFor(Routine routine, IRoutineHost* host,
+                                         std::shared_ptr<const IRoutineHost> owner) {
+    const bool named = owner != nullptr;
+    return Launch(std::move(routine), host, std::const_pointer_cast<IRoutineHost>(std::move(owner)), named);
+}
+
+RoutineHandle RoutineScheduler::Launch(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin, bool pinNames) {
     if (routine.Done()) return {};
     if (holes_ * 4 > entries_.size()) CompactIfIdle();
     RoutineState* state = detail::NewState();
     RoutineHandle handle(state);
     state->host = host;
+    state->pinNames = pinNames;
     LinkHost(*state);
     const std::size_t index = entries_.size();
     try {
@@ -371,9 +387,15 @@ void RoutineScheduler::End(std::size_t index) {
     coro.destroy();
 }
 
-void RoutineScheduler::Fail(const RoutineState& state, const char* what) {
-    const std::string name = state.host != nullptr ? state.host->RoutineHostName() : std::string("world");
-    log_.Error("Routine on '{}' failed: {}", name, what);
+void RoutineScheduler::Fail(RoutineState& state) {
+    state.failed = true;
+    // A pin given as an IRoutineHost was stored as the void pointer converted from it.
+    const IRoutineHost* named = state.pinNames ? static_cast<const IRoutineHost*>(state.pin.get()) : state.host;
+    LogCurrentException(log_, "routine", named != nullptr ? named->RoutineHostName() : std::string("world"));
+}
+
+bool RoutineScheduler::Failed(const RoutineHandle& handle) noexcept {
+    return handle.state_ != nullptr && handle.state_->failed;
 }
 
 void RoutineScheduler::WakeWaiters(RoutineState& target) {

@@ -35,8 +35,12 @@ public:
     /// Starts a routine: runs its first step inside this call, returns its handle. `host` (may be null =
     /// the world itself) identifies the owner for StopHost and for log messages and must stay valid while
     /// the routine runs; `pin` is kept alive while the routine runs (the owner's shared_ptr, so a routine
-    /// never runs on freed memory). An empty or ended routine gives an empty handle.
+    /// never runs on freed memory). An empty or ended routine gives an empty handle. A step that throws
+    /// ends the routine and is logged as "Exception in routine of '{host's name}': {message}".
     RoutineHandle Start(Routine routine, IRoutineHost* host = nullptr, std::shared_ptr<void> pin = {});
+    /// As Start, on behalf of `owner`: it is pinned, and failures are logged with its name instead of the
+    /// host's (a shared host running a component's routine).
+    RoutineHandle StartFor(Routine routine, IRoutineHost* host, std::shared_ptr<const IRoutineHost> owner);
     /// Stops every routine hosted by `host` (null: those of the world); O(routines of that host).
     void StopHost(const IRoutineHost* host);
     /// Stops every routine.
@@ -45,6 +49,9 @@ public:
     void Tick();
     /// Routines started and neither ended nor stopped.
     std::size_t RunningCount() const { return running_; }
+    /// True when the handle's routine ended because an exception escaped one of its steps (or its
+    /// wait-until predicate); it was logged as "Exception in routine of '{name}': {message}".
+    static bool Failed(const RoutineHandle& handle) noexcept;
 
 private:
     friend class RoutineHandle;
@@ -52,12 +59,14 @@ private:
     struct Entry;
     struct HostSlot;
 
+    RoutineHandle Launch(Routine routine, IRoutineHost* host, std::shared_ptr<void> pin, bool pinNames);
     void Stop(detail::RoutineState* state);
     bool DueOtherwise(const Entry& entry, std::uint64_t frame, bool& testPredicate) const;
     void RunStep(std::size_t index, bool testPredicate, std::uint64_t frame);
     void Park(Entry& entry, const YieldValue& value);
     void End(std::size_t index);
-    void Fail(const detail::RoutineState& state, const char* what);
+    /// Inside a catch block: marks the routine failed and logs the exception in flight.
+    void Fail(detail::RoutineState& state);
     void WakeWaiters(detail::RoutineState& target);
     void RunReady();
     void CompactIfIdle();

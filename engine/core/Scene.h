@@ -20,9 +20,10 @@ public:
     const std::vector<SceneObject*>& Roots() const { return roots_; }
 
 private:
-    friend class World;
-    friend class Transform;
     friend class SceneObject;
+    friend class SceneRegistry;
+    friend class Transform;
+    friend class World;
 
     int handle_;
     std::string name_;

@@ -90,8 +90,9 @@ public:
     template <class T> std::vector<T*> GetComponentsInParent(bool includeInactive = false) const;
 
 private:
-    friend class World;
+    friend class SceneRegistry;
     friend class Transform;
+    friend class World;
 
     void Attach(std::shared_ptr<Component> component, std::uint8_t phases);
 

@@ -1,11 +1,19 @@
 #pragma once
 
+#include "engine/core/ActivationHold.h"
 #include "engine/core/Component.h"
+#include "engine/core/FirstFrameQueue.h"
+#include "engine/core/FixedStepAccumulator.h"
+#include "engine/core/FrameHooks.h"
 #include "engine/core/Log.h"
+#include "engine/core/MainThreadQueue.h"
+#include "engine/core/PhaseLists.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/RunEvents.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/SceneRegistry.h"
+#include "engine/core/ServiceRegistry.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
@@ -16,31 +24,24 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
 
-/// Where an engine subsystem hooks into the frame. See World::Step for the full order.
-enum class FramePhase {
-    Input,       ///< input edges, after the main-thread queue
-    FixedStep,   ///< once per fixed step, after the behaviours' fixed hooks (physics and its callbacks)
-    PointerUi,   ///< UI pointer events, after the routine pass
-    Animation,   ///< timelines, then animation evaluation with its IK passes
-    LateLast,    ///< after every late update (the camera rig's switcher)
-    EndOfFrame,  ///< after deferred destroys (scene loads requested this frame)
-    Count
-};
-
 /// Everything of one run: scenes and their objects, clocks, routines, the log, the random source and the
 /// hooks of engine subsystems. A fresh World is a clean process state for the simulation.
+///
+/// Its parts, each in a file of its own: SceneRegistry (loaded scenes and the kept scene), PhaseLists (who
+/// is updated), FirstFrameQueue (who waits for a first frame), FrameHooks (subsystem hooks per phase),
+/// MainThreadQueue (platform callbacks), FixedStepAccumulator (the fixed-step loop's lag), ServiceRegistry
+/// (subsystems found by type) and ActivationHold. The object lifecycle is World's own (WorldLifecycle.cpp).
+/// Every place that runs user code catches whatever it throws and logs it through Guarded.
 class World {
 public:
     World();
     World(const World&) = delete;
     World& operator=(const World&) = delete;
-    /// Destroys every object (running their hooks), then resets the registered statics.
+    /// Tears the run down as Quit does, without the quit hooks (unless Quit ran), then frees what is left.
     ~World();
 
     /// The World most recently made that still exists; framework singletons find their run through it.
@@ -52,11 +53,17 @@ public:
     Random& GetRandom() { return random_; }
     void SetSeed(std::uint64_t seed) { random_ = Random(seed); }
 
-    /// Multiplier of game time. A negative or NaN value is refused with an error in the log.
+    /// Multiplier of game time. A negative, infinite or NaN value is refused with an error in the log.
     void SetTimeScale(float scale);
     float TimeScale() const { return time_.timeScale; }
+    /// Length of one fixed step in game seconds; only finite positive values are taken.
     void SetFixedDeltaTime(float seconds);
+    /// Largest frame time before scaling; only finite positive values are taken.
     void SetMaximumDeltaTime(float seconds);
+    /// Most fixed steps one frame runs (default FixedStepAccumulator::kDefaultMaximumSteps); a larger
+    /// backlog is dropped and logged once. Values below 1 are ignored.
+    void SetMaximumFixedSteps(int steps) { fixedSteps_.SetMaximumSteps(steps); }
+    int MaximumFixedSteps() const { return fixedSteps_.MaximumSteps(); }
 
     /// What happens in this run, for the trace and other observers; the World's own happenings (objects,
     /// activation, time scale, log) are raised here, and so are its subsystems'.
@@ -66,12 +73,14 @@ public:
     /// 1 clocks; 2 main-thread queue; 3 input edges; 4 fixed steps (none at time scale 0);
     /// 5 pending first-frame hooks; 6 updates; 7 routine pass; 8 UI pointer events;
     /// 9 animation; 10 late updates, then the late-last hooks; 11 deferred destroys; 12 end-of-frame hooks.
+    /// An exception escaping a hook, callback or routine step is logged with its object's name and ends
+    /// only that call. After a quit (also one inside the frame) the rest of the frame is skipped.
     void Step(float dt);
     /// Adds a subsystem hook to a phase; hooks of a phase run in the order they were added.
-    int AddFrameHook(FramePhase phase, std::function<void()> hook);
-    void RemoveFrameHook(int id);
+    int AddFrameHook(FramePhase phase, std::function<void()> hook) { return hooks_.Add(phase, std::move(hook)); }
+    void RemoveFrameHook(int id) { hooks_.Remove(id); }
     /// Queues work for step 2 of the next frame (callbacks of platform services).
-    void PostToMainThread(std::function<void()> work);
+    void PostToMainThread(std::function<void()> work) { mainThread_.Post(std::move(work)); }
 
     /// Quits the application: the quit hook of every component, then every object destroyed with its
     /// hooks, then every registered static reset. Steps after it do nothing.
@@ -83,16 +92,18 @@ public:
 
     // Scenes
     /// A new, empty scene added to the loaded ones; the first scene made becomes the active one.
-    Scene& CreateScene(std::string name, std::string path = {});
+    Scene& CreateScene(std::string name, std::string path = {}) {
+        return scenes_.Create(std::move(name), std::move(path));
+    }
     /// Destroys the scene's objects at once (with their hooks) and removes it.
     void UnloadScene(Scene& scene);
-    Scene* ActiveScene() const { return active_; }
-    void SetActiveScene(Scene& scene) { active_ = &scene; }
+    Scene* ActiveScene() const { return scenes_.Active(); }
+    void SetActiveScene(Scene& scene) { scenes_.SetActive(scene); }
     /// Loaded scenes in load order; the scene of kept objects is not among them.
-    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_; }
-    Scene* FindScene(std::string_view name) const;
+    const std::vector<std::unique_ptr<Scene>>& Scenes() const { return scenes_.Loaded(); }
+    Scene* FindScene(std::string_view name) const { return scenes_.Find(name); }
     /// The scene that holds objects kept across scene loads.
-    Scene& KeptScene() { return *kept_; }
+    Scene& KeptScene() { return scenes_.Kept(); }
     /// Keeps a root object (or the root of the given object) when scenes are replaced.
     void KeepAcrossLoads(SceneObject& object);
 
@@ -118,10 +129,7 @@ public:
     /// Active objects with that tag.
     std::vector<SceneObject*> FindObjectsWithTag(std::string_view tag) const;
 
-    /// While held, new components and activation run no hooks; used by loaders that build a whole
-    /// hierarchy first. Release with ReleaseActivation, then Activate each new root.
-    void HoldActivation() { ++activationHold_; }
-    void ReleaseActivation() { --activationHold_; }
+    /// True while an ActivationHold on this World lives: new components and activation run no hooks.
     bool ActivationHeld() const { return activationHold_ > 0; }
     /// Runs created and enabled hooks for everything under `root` that is active and has not had them.
     void Activate(SceneObject& root);
@@ -136,16 +144,8 @@ public:
 
     /// Engine subsystems made beside the World (scene manager, physics, input, preference store...) are
     /// found through it; the owner registers and unregisters them. Null when absent.
-    template <class T> void SetService(T* service) {
-        if (service)
-            services_[typeid(T)] = service;
-        else
-            services_.erase(typeid(T));
-    }
-    template <class T> T* GetService() const {
-        auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second);
-    }
+    template <class T> void SetService(T* service) { services_.Set<T>(service); }
+    template <class T> T* GetService() const { return services_.Get<T>(); }
 
     /// A new object in no scene: never found by scene searches, never activated. Loaders build template
     /// prototypes this way.
@@ -163,41 +163,26 @@ private:
     friend class SceneObject;
     friend class Behavior;
     friend class Transform;
+    friend class ActivationHold;
 
-    struct PhaseList {
-        std::vector<Behavior*> items;
-        std::size_t holes = 0;
-    };
-    struct HookEntry {
-        int id;
-        // Shared so a pass can run over a snapshot while hooks add or remove hooks, without copying callables.
-        std::shared_ptr<std::function<void()>> fn;
-    };
+    void RunFixedSteps(float scaledDt);
+    /// Quit's and the destructor's shared path: every object destroyed with its hooks, routines stopped,
+    /// queued work dropped, statics reset.
+    void TearDown();
+    void RunQuitHooks();
 
-    template <void (Behavior::*Hook)()> void RunPhase(int phase);
-    void AddToPhases(Behavior& b);
-    void RemoveFromPhases(Behavior& b);
-    void Compact(PhaseList& list, int phase);
-    void RunHooks(FramePhase phase) {
-        // Most phases have no hook in most runs; keep that case a compare in the frame.
-        if (!hooks_[static_cast<std::size_t>(phase)].empty()) RunHookList(phase);
-    }
-    void RunHookList(FramePhase phase);
-    void RunPendingFirstFrames();
-    void FlushDestroys();
-
-    // Lifecycle transitions, guarded so an exception ends only the hook that threw it.
+    // Lifecycle transitions (WorldLifecycle.cpp), guarded so an exception ends only the hook that threw it.
     void Create(Component& c);
     void Enable(Behavior& b);
     void Disable(Behavior& b);
     void MarkDestroyed(SceneObject& o);
     void Free(SceneObject& o);
     void FreeComponent(Component& c);
+    void FlushDestroys();
     void Deactivate(SceneObject& root);
-    template <class F> void Guard(Component& c, const char* hook, F&& f);
 
-    void AddRoot(SceneObject& o, Scene& scene);
-    void RemoveRoot(SceneObject& o);
+    void AddRoot(SceneObject& o, Scene& scene) { SceneRegistry::AddRoot(o, scene); }
+    void RemoveRoot(SceneObject& o) { SceneRegistry::RemoveRoot(o); }
     std::shared_ptr<SceneObject> NewObject(std::string name);
     void ReleaseObject(SceneObject& o);
     template <class Fn> void ForEachActive(Fn&& fn) const;
@@ -208,24 +193,17 @@ private:
     Time time_;
     std::unique_ptr<RoutineScheduler> routines_;
     Random random_;
-    double fixedAccumulator_ = 0.0;
+    FixedStepAccumulator fixedSteps_;
 
-    std::vector<std::unique_ptr<Scene>> scenes_;
-    std::unique_ptr<Scene> kept_;
-    Scene* active_ = nullptr;
-    int nextSceneHandle_ = 1;
-
+    SceneRegistry scenes_;
     std::vector<std::shared_ptr<SceneObject>> objects_;
     std::vector<std::shared_ptr<SceneObject>> pendingObjectFrees_;
     std::vector<std::shared_ptr<Component>> pendingComponentFrees_;
-    std::array<PhaseList, 3> phases_;
-    std::vector<Behavior*> pendingFirstFrame_;
-    std::vector<Behavior*> firstFrameBatch_;
-    std::array<std::vector<HookEntry>, static_cast<int>(FramePhase::Count)> hooks_;
-    std::vector<HookEntry> hookSnapshot_;
-    std::vector<std::function<void()>> mainThreadQueue_;
-    std::vector<std::function<void()>> mainThreadBatch_;
-    int nextHookId_ = 1;
+    PhaseLists phases_;
+    FirstFrameQueue firstFrames_;
+    FrameHooks hooks_;
+    MainThreadQueue mainThread_;
+    ServiceRegistry services_;
     int activationHold_ = 0;
     bool stepping_ = false;
     bool quitting_ = false;
@@ -233,7 +211,6 @@ private:
     std::uint64_t nextId_ = 1;
     std::array<std::string, kLayerCount> layerNames_;
     World* previousCurrent_ = nullptr;
-    std::unordered_map<std::type_index, void*> services_;
 };
 
 template <class Fn> void World::ForEachActive(Fn&& fn) const {
@@ -251,9 +228,9 @@ template <class Fn> void World::ForEachActive(Fn&& fn) const {
         }
         return true;
     };
-    for (auto& s : scenes_)
+    for (const auto& s : scenes_.Loaded())
         if (!visitScene(*s)) return;
-    visitScene(*kept_);
+    visitScene(scenes_.Kept());
 }
 
 template <class T> T* World::FindFirst() const {

@@ -32,22 +32,6 @@ bool SameType(const Component& a, const Component& b) {
     return typeid(a) == typeid(b);
 }
 
-/// Releases the activation hold even when a component's constructor throws half-way.
-class ActivationHold {
-public:
-    explicit ActivationHold(World& world) : world_(&world) { world_->HoldActivation(); }
-    ActivationHold(const ActivationHold&) = delete;
-    ActivationHold& operator=(const ActivationHold&) = delete;
-    ~ActivationHold() { Release(); }
-    void Release() {
-        if (world_) world_->ReleaseActivation();
-        world_ = nullptr;
-    }
-
-private:
-    World* world_;
-};
-
 struct ComponentPair {
     Component* from;
     Component* to;

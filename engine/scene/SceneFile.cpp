@@ -643,9 +643,9 @@ std::vector<SceneObject*> SceneFile::Build(World& world, Scene* scene, bool firs
 }
 
 std::vector<SceneObject*> SceneFile::Instantiate(World& world, Scene& scene) const {
-    world.HoldActivation();
+    ActivationHold hold(world);
     std::vector<SceneObject*> roots = Build(world, &scene, false);
-    world.ReleaseActivation();
+    hold.Release();
     for (SceneObject* r : roots)
         world.Activate(*r);
     return roots;
@@ -653,10 +653,10 @@ std::vector<SceneObject*> SceneFile::Instantiate(World& world, Scene& scene) con
 
 SceneObject& SceneFile::BuildPrototype(World& world) const {
     assert(!plan_->roots.empty() && "a prototype needs a root object");
-    world.HoldActivation();
+    ActivationHold hold(world);
     std::vector<SceneObject*> roots = Build(world, nullptr, true);
     if (roots.empty()) roots.push_back(&world.CreateDetachedObject(plan_->displayPath));
-    world.ReleaseActivation();
+    hold.Release();
     return *roots.front();
 }
 

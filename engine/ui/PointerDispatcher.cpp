@@ -1,6 +1,7 @@
 #include "engine/ui/PointerDispatcher.h"
 
 #include "engine/camera/ScreenSpace.h"
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Joystick.h"
@@ -9,7 +10,6 @@
 #include "engine/ui/Visual.h"
 
 #include <algorithm>
-#include <exception>
 #include <memory>
 
 namespace eng {
@@ -45,13 +45,7 @@ template <class I, class Call> void Deliver(World& world, const Ref<SceneObject>
         if (dynamic_cast<I*>(c.get())) handlers.push_back(c);
     for (const auto& c : handlers) {
         if (!Live(*c)) continue;
-        try {
-            call(*dynamic_cast<I*>(c.get()));
-        } catch (const std::exception& e) {
-            world.GetLog().Error("Exception in a pointer handler of '{}': {}", c->Name(), e.what());
-        } catch (...) {
-            world.GetLog().Error("Exception in a pointer handler of '{}'", c->Name());
-        }
+        Guarded(world.GetLog(), "pointer handler", *c, [&] { call(*dynamic_cast<I*>(c.get())); });
     }
 }
 

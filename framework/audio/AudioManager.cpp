@@ -33,7 +33,7 @@ void AudioManager::OnCreate() {
     sound2DSources.clear();
     sound2DSources.reserve(MAX_SOUND_SOURCES);
     // Built with activation held, so the pool is not reported object by object, then switched on as a whole.
-    world.HoldActivation();
+    eng::ActivationHold hold(world);
     for (std::int32_t i = 0; i < MAX_SOUND_SOURCES; ++i) {
         eng::SceneObject& child = world.CreateObject(fmt::format("sound2D_{}", i), Object().GetScene());
         child.GetTransform().SetParent(&GetTransform(), false);
@@ -42,7 +42,7 @@ void AudioManager::OnCreate() {
         source.loop = false;
         sound2DSources.emplace_back(&source, INDEX_VOLUME_SOUND);
     }
-    world.ReleaseActivation();
+    hold.Release();
     world.Activate(Object());
 }
 

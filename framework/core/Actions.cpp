@@ -1,5 +1,6 @@
 #include "framework/core/Actions.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/StaticReset.h"
 #include "engine/core/World.h"
@@ -37,7 +38,8 @@ void Actions::Execute(eng::SceneObject* target, ActionParameters parameters) {
         IS_BLOCKING_ACTION_RUNNING = true;
     }
     TrackList(*list);
-    onExecute.Invoke(target);
+    // A listener that throws must not leave the foreground rule taken with no run to release it.
+    eng::Guarded(GetWorld().GetLog(), "onExecute", *this, [&] { onExecute.Invoke(target); });
     // The list keeps this component in memory for the callback, which still runs after a destruction.
     list->Execute(
         target, [this] { OnFinish(); }, std::move(parameters), this);
@@ -56,7 +58,13 @@ void Actions::ExecuteWithTarget(eng::SceneObject* target) {
 }
 
 void Actions::OnFinish() {
-    onFinish.Invoke();
+    try {
+        onFinish.Invoke();
+    } catch (...) {
+        // Released before the list logs the failure, or no foreground list could ever run again.
+        if (!runInBackground) IS_BLOCKING_ACTION_RUNNING = false;
+        throw;
+    }
     if (!runInBackground) IS_BLOCKING_ACTION_RUNNING = false;
     // Once destroyed, the object may be gone already: it is not touched again.
     if (destroyAfterFinishing && !isDestroyed && !IsDestroyed()) GetWorld().Destroy(Object());

@@ -19,6 +19,10 @@ public:
     /// member routine it is) is kept in memory while the routine runs, even if it is destroyed meanwhile.
     /// Empty handle, with a warning, when this manager is switched off.
     eng::RoutineHandle StartRoutine(eng::Routine routine, std::shared_ptr<void> owner);
+    /// As StartRoutine, and a step that throws is logged with `owner`'s name instead of this manager's.
+    eng::RoutineHandle StartRoutineFor(eng::Routine routine, std::shared_ptr<const eng::IRoutineHost> owner);
+    /// False while switched off (destroyed, or its object inactive): StartRoutine then refuses.
+    bool CanHost() const { return !IsDestroyed() && Object().ActiveInHierarchy(); }
 };
 
 } // namespace Tavrin::Core

@@ -11,13 +11,16 @@
 #include <memory>
 
 namespace eng {
+class Log;
 class SceneObject;
 } // namespace eng
 
 namespace Tavrin::Core {
 
 /// An ordered array of actions and its sequential executor. Runs live on the CoroutinesManager, so
-/// destroying or switching off the list's object neither stops nor pauses them.
+/// destroying or switching off the list's object neither stops nor pauses them. An action that throws (its
+/// instant form, the making of its routine or a step of it) is logged with its object's name and ends the
+/// run there; the run still counts as finished: the list is idle again and the callback runs.
 class IActionsList : public eng::Behavior {
 public:
     /// Completion callback of a run.
@@ -31,8 +34,8 @@ public:
         /// None: no routine, no result.
         ActionCoroutine() = default;
         /// Starts `routine` on the CoroutinesManager at once (its first step runs now); `owner` (the
-        /// action) is kept in memory while it runs.
-        ActionCoroutine(eng::Routine routine, std::shared_ptr<void> owner);
+        /// action) is kept in memory while it runs, and a step that throws is logged with its name.
+        ActionCoroutine(eng::Routine routine, std::shared_ptr<const eng::IRoutineHost> owner);
 
         /// The host's handle of the action's routine; empty when it could not start.
         const eng::RoutineHandle& Handle() const { return handle_; }
@@ -62,9 +65,9 @@ public:
     bool cancelExecution = false;
 
     /// Starts a run on the shared host; its first step (every leading instant action) runs inside this
-    /// call. `callback` runs when the run ends; `callbackOwner`, when given, is kept in memory until then
-    /// (taken only if the run outlasts the call). Returns the run's handle (empty when it ended at once or
-    /// no host can be had while quitting).
+    /// call. `callback` runs when the run ends (a callback that throws is logged with this list's name);
+    /// `callbackOwner`, when given, is kept in memory until then (taken only if the run outlasts the call).
+    /// Returns the run's handle (empty when it ended at once or no host can be had).
     eng::RoutineHandle Execute(eng::SceneObject* target, Callback callback, ActionParameters parameters,
                                const eng::Component* callbackOwner = nullptr);
     /// The run as a routine, not started, for callers that wait for the whole list.
@@ -80,13 +83,15 @@ public:
 
 private:
     /// The run from position `i`; with `pending`, that action's instant form already returned false.
+    /// `log` is the World's, which outlives every routine; the list's object may not.
     static eng::Routine Run(std::shared_ptr<IActionsList> self, eng::Ref<eng::SceneObject> target, Callback callback,
                             ActionParameters parameters, std::int64_t i, std::shared_ptr<IAction> pending,
-                            std::shared_ptr<const void> callbackOwner);
+                            std::shared_ptr<const void> callbackOwner, eng::Log* log);
     /// Runs instant actions from position `i` on; returns the first whose instant form returned false (`i` at
-    /// it), or null once the run is over.
-    IAction* RunInstant(eng::SceneObject* target, const ActionParameters& parameters, std::int64_t& i);
-    void Finish(Callback& callback);
+    /// it), or null once the run is over (also when one threw: logged, the run ends there).
+    IAction* RunInstant(eng::Log& log, eng::SceneObject* target, const ActionParameters& parameters, std::int64_t& i);
+    /// Makes the list idle, then runs the callback.
+    void Finish(eng::Log& log, Callback& callback);
 };
 
 } // namespace Tavrin::Core

@@ -89,9 +89,9 @@ template <class T> T* Singleton<T>::Instance() {
     eng::SceneObject& object = world->CreateObject(fmt::format("{0}(singleton)", type.fullName));
     // The hooks run once the instance is stored, so a manager reaching for itself while it starts finds
     // itself instead of making a second one.
-    world->HoldActivation();
+    eng::ActivationHold hold(*world);
     T& created = object.AddComponent<T>();
-    world->ReleaseActivation();
+    hold.Release();
     instance_ = eng::Ref<T>(&created);
     world->Activate(object);
     if (created.IsDestroyed()) return nullptr;

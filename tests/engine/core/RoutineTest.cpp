@@ -510,7 +510,7 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineAndIsLoggedWithTheHost) {
 
     RoutineHandle first = scheduler.Start(Throws(1), &player);
     EXPECT_FALSE(first.Running());
-    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Routine on 'Player' failed: boom"));
+    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Exception in routine of 'Player': boom"));
 
     RoutineHandle later = scheduler.Start(Throws(3));
     int calls = 0;
@@ -518,11 +518,34 @@ TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineAndIsLoggedWithTheHost) {
     StepFrames(2);
     EXPECT_FALSE(later.Running());
     EXPECT_FALSE(predicate.Running());
-    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Routine on 'world' failed: boom"));
-    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Routine on 'Player' failed: bad predicate"));
+    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Exception in routine of 'world': boom"));
+    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Exception in routine of 'Player': bad predicate"));
     EXPECT_EQ(capture.Count(eng::LogLevel::Error), 3);
     EXPECT_TRUE(other.Running());
     EXPECT_EQ(bystander, 3);
+    EXPECT_TRUE(eng::RoutineScheduler::Failed(first));
+    EXPECT_TRUE(eng::RoutineScheduler::Failed(predicate));
+    EXPECT_FALSE(eng::RoutineScheduler::Failed(other));
+    other.Stop();
+    EXPECT_FALSE(eng::RoutineScheduler::Failed(other)) << "a stop is no failure";
+}
+
+Routine ThrowsAnInt() {
+    co_yield eng::Next;
+    throw 42;
+}
+
+TEST_F(RoutineTest, AnyThrownTypeIsCaughtAndTheRoutineCanBeNamedAfterItsOwner) {
+    NamedHost shared("Manager");
+    auto owner = std::make_shared<NamedHost>("Door");
+    RoutineHandle named = scheduler.StartFor(Throws(2), &shared, owner);
+    RoutineHandle anyType = scheduler.Start(ThrowsAnInt(), &shared);
+    StepFrame();
+    EXPECT_FALSE(named.Running());
+    EXPECT_FALSE(anyType.Running());
+    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Exception in routine of 'Door': boom"));
+    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Exception in routine of 'Manager': unknown exception"));
+    EXPECT_EQ(capture.Count(eng::LogLevel::Error), 2);
 }
 
 Routine CatchesNested(std::string* trace, int atStep) {
@@ -580,7 +603,7 @@ TEST_F(RoutineTest, OneRoutineCanDriveAnotherStepByStep) {
     RoutineHandle failing = scheduler.Start(Wrapper(Throws(2), &last));
     StepFrame();
     EXPECT_FALSE(failing.Running());
-    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Routine on 'world' failed: boom"));
+    EXPECT_TRUE(capture.Contains(eng::LogLevel::Error, "Exception in routine of 'world': boom"));
 }
 
 TEST(RoutineStep, StepWithoutASchedulerReportsEachValue) {

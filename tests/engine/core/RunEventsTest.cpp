@@ -1,4 +1,5 @@
 #include "engine/core/RunEvents.h"
+#include "engine/core/ActivationHold.h"
 
 #include "engine/core/World.h"
 #include "tests/support/WorldFixture.h"
@@ -49,16 +50,17 @@ TEST_F(RunEventsTest, TheWorldRaisesItsHappeningsToEverySubscriberInOrder) {
     W().SetTimeScale(-1.0f); // refused: only its error
     EXPECT_EQ(heard, (Strings{"1 create Root", "2 create Root", "1 active Root false", "2 active Root false",
                               "1 timescale 0.5", "2 timescale 0.5",
-                              "1 error Time scale -1 refused: it must be zero or positive",
-                              "2 error Time scale -1 refused: it must be zero or positive"}));
+                              "1 error Time scale -1 refused: it must be finite and zero or positive",
+                              "2 error Time scale -1 refused: it must be finite and zero or positive"}));
 
     heard.clear();
     second.reset(); // its listeners go with it; the other stays
     // Built while activation is held, as a scene load does: neither the object nor its flag is reported.
-    W().HoldActivation();
-    eng::SceneObject& loaded = W().CreateObject("Loaded");
-    loaded.SetActive(false);
-    W().ReleaseActivation();
+    {
+        eng::ActivationHold hold(W());
+        eng::SceneObject& loaded = W().CreateObject("Loaded");
+        loaded.SetActive(false);
+    }
     W().Destroy(root);
     W().GetLog().Warning("done");
     EXPECT_EQ(heard, (Strings{"1 destroy Root", "1 warning done"}));

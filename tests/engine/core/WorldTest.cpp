@@ -1,6 +1,8 @@
 #include "engine/core/World.h"
 #include "tests/support/WorldFixture.h"
 
+#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,7 +20,10 @@ public:
     void OnCreated() override { Note("created"); }
     void OnEnabled() override { Note("enabled"); }
     void OnDisabled() override { Note("disabled"); }
-    void OnFirstFrame() override { Note("first"); }
+    void OnFirstFrame() override {
+        Note("first");
+        if (onFirstFrame) onFirstFrame();
+    }
     void OnUpdate() override {
         ++updates;
         if (onUpdate) onUpdate();
@@ -30,6 +35,7 @@ public:
 
     int updates = 0, fixedSteps = 0, lateUpdates = 0;
     std::function<void()> onUpdate;
+    std::function<void()> onFirstFrame;
 
 private:
     void Note(const char* hook) {
@@ -312,6 +318,239 @@ TEST_F(FrameHookTest, AHookMayAddHooksToItsOwnPhase) {
     Frames(1);
     EXPECT_EQ(calls.size(), 9u);
     EXPECT_EQ(calls.front(), 0);
+}
+
+} // namespace
+
+namespace {
+
+/// Throws from the hook named in `in`, the first time it runs: a std::exception, or an int when `anyType`.
+class Thrower : public Behavior {
+public:
+    std::string in;
+    bool anyType = false;
+
+    void OnCreated() override { Maybe("created"); }
+    void OnEnabled() override { Maybe("enabled"); }
+    void OnDisabled() override { Maybe("disabled"); }
+    void OnFirstFrame() override { Maybe("first frame"); }
+    void OnUpdate() override { Maybe("update"); }
+    void OnFixedStep() override { Maybe("fixed step"); }
+    void OnLateUpdate() override { Maybe("late update"); }
+    void OnDestroyed() override { Maybe("destroyed"); }
+    void OnQuit() override { Maybe("quit"); }
+
+private:
+    void Maybe(const char* hook) {
+        if (in != hook || thrown_) return;
+        thrown_ = true;
+        if (anyType) throw 42;
+        throw std::runtime_error("boom");
+    }
+    bool thrown_ = false;
+};
+
+class WorldGuardTest : public test::WorldFixture {
+protected:
+    void Fresh() {
+        world.reset();
+        world = std::make_unique<eng::World>();
+        W().GetLog().SetEcho(false);
+    }
+    /// The one line every guard writes.
+    static std::string Line(const std::string& where, const std::string& owner, bool anyType) {
+        return "Exception in " + where + " of '" + owner + "': " + (anyType ? "unknown exception" : "boom");
+    }
+    static int Exactly(const eng::LogCapture& log, const std::string& text) {
+        int n = 0;
+        for (const eng::LogEntry& e : log.Entries())
+            n += e.level == eng::LogLevel::Error && e.text == text;
+        return n;
+    }
+};
+
+TEST_F(WorldGuardTest, EveryHookOfABehaviourIsGuardedWithTheObjectsName) {
+    for (const char* hook : {"created", "enabled", "first frame", "update", "fixed step", "late update", "disabled",
+                             "destroyed", "quit"}) {
+        for (bool anyType : {false, true}) {
+            SCOPED_TRACE(std::string(hook) + (anyType ? ", an int" : ", a std::exception"));
+            Fresh();
+            eng::LogCapture log(W().GetLog());
+            Probe& bystander = W().CreateObject("Bystander").AddComponent<Probe>();
+            SceneObject& o = W().CreateObject("Thrower");
+            o.SetActive(false);
+            Thrower& t = o.AddComponent<Thrower>();
+            t.in = hook;
+            t.anyType = anyType;
+            o.SetActive(true);
+            Frames(2); // first frame, updates, a fixed step, late updates
+            EXPECT_EQ(bystander.updates, 2) << "the frame goes on";
+            o.SetActive(false);
+            o.SetActive(true);
+            W().Quit(); // quit, disabled, destroyed
+            EXPECT_EQ(Exactly(log, Line(hook, "Thrower", anyType)), 1);
+            EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+            EXPECT_TRUE(W().HasQuit());
+        }
+    }
+}
+
+TEST_F(WorldGuardTest, MainThreadWorkAndFrameHooksAreGuarded) {
+    for (bool anyType : {false, true}) {
+        SCOPED_TRACE(anyType ? "an int" : "a std::exception");
+        Fresh();
+        eng::LogCapture log(W().GetLog());
+        std::vector<std::string> ran;
+        auto thrower = [anyType] {
+            if (anyType) throw 42;
+            throw std::runtime_error("boom");
+        };
+        W().PostToMainThread(thrower);
+        W().PostToMainThread([&] { ran.push_back("posted after"); });
+        const std::pair<eng::FramePhase, const char*> phases[] = {
+            {eng::FramePhase::Input, "input hook"},          {eng::FramePhase::FixedStep, "fixed-step hook"},
+            {eng::FramePhase::PointerUi, "pointer UI hook"}, {eng::FramePhase::Animation, "animation hook"},
+            {eng::FramePhase::LateLast, "late-last hook"},   {eng::FramePhase::EndOfFrame, "end-of-frame hook"},
+        };
+        for (const auto& [phase, name] : phases) {
+            W().AddFrameHook(phase, thrower);
+            W().AddFrameHook(phase, [&ran, name = std::string(name)] { ran.push_back(name); });
+        }
+        W().SetFixedDeltaTime(1.0f / 60.0f);
+        Frames(1);
+        EXPECT_FALSE(W().IsStepping());
+        EXPECT_EQ(ran, (std::vector<std::string>{"posted after", "input hook", "fixed-step hook", "pointer UI hook",
+                                                 "animation hook", "late-last hook", "end-of-frame hook"}));
+        EXPECT_EQ(Exactly(log, Line("main-thread callback", "world", anyType)), 1);
+        for (const auto& [phase, name] : phases)
+            EXPECT_EQ(Exactly(log, Line(name, "world", anyType)), 1) << name;
+    }
+}
+
+TEST_F(WorldGuardTest, AQuitInsideTheFrameEndsTheFrame) {
+    int late = 0;
+    W().SetFixedDeltaTime(kDt); // a fixed step in every frame
+    W().AddFrameHook(eng::FramePhase::FixedStep, [this] { W().Quit(); });
+    W().AddFrameHook(eng::FramePhase::LateLast, [&late] { ++late; });
+    Frames(2);
+    EXPECT_TRUE(W().HasQuit());
+    EXPECT_FALSE(W().IsStepping());
+    EXPECT_EQ(late, 0);
+    EXPECT_EQ(W().GetTime().frameCount, 1u) << "the frame that was cut short is counted, none after it";
+}
+
+// A behaviour's pending first frame must not outlive it: it may be freed before its first-frame pass.
+TEST_F(WorldTest, ABehaviourFreedBeforeItsFirstFrameIsNeverTouched) {
+    struct Case {
+        const char* name;
+        bool immediate; // freed at once by a hook earlier in the same pass, else at the end of the frame
+    };
+    for (const Case& tc :
+         {Case{"created and destroyed in an update", false}, Case{"freed by an earlier first-frame hook", true}}) {
+        SCOPED_TRACE(tc.name);
+        world.reset();
+        j.clear();
+        world = std::make_unique<eng::World>();
+        W().GetLog().SetEcho(false);
+        SceneObject& spawner = W().CreateObject("Spawner");
+        Probe& p = spawner.AddComponent<Probe>(&j);
+        if (tc.immediate) {
+            SceneObject& victim = W().CreateObject("Late");
+            victim.AddComponent<Probe>(&j);
+            p.onFirstFrame = [this, &victim] { W().DestroyImmediate(victim); };
+        } else {
+            p.onUpdate = [this, &p] {
+                p.onUpdate = nullptr;
+                SceneObject& late = W().CreateObject("Late"); // after this frame's first-frame pass
+                late.AddComponent<Probe>(&j);
+                W().Destroy(late);
+            };
+        }
+        Frames(3);
+        for (const std::string& line : j)
+            EXPECT_NE(line, "Late.first");
+        EXPECT_EQ(W().ObjectCount(), 1u);
+        world.reset(); // before the journal the hooks write to
+    }
+}
+
+TEST_F(WorldTest, NonFiniteTimeScalesAreRefusedAndHugeOnesCannotHangAFrame) {
+    eng::LogCapture log(W().GetLog());
+    Probe& p = W().CreateObject("A").AddComponent<Probe>();
+    Frames(1);
+    for (float bad : {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), -1.0f}) {
+        W().SetTimeScale(0.5f);
+        W().SetTimeScale(bad);
+        EXPECT_EQ(W().TimeScale(), 0.5f) << bad;
+    }
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 3);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Time scale inf refused"));
+
+    // 1e30 of scaled time cannot even be counted down by fixed steps of 0.02 s.
+    W().SetTimeScale(1e30f);
+    int base = p.fixedSteps;
+    Frames(3);
+    EXPECT_EQ(p.fixedSteps - base, 3 * W().MaximumFixedSteps());
+    EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1) << "the dropped backlog is reported once, not every frame";
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "at most 32 run per frame"));
+
+    W().SetTimeScale(10.0f);
+    W().SetMaximumFixedSteps(4);
+    base = p.fixedSteps;
+    Frames(3); // 8.3 steps due each frame
+    EXPECT_EQ(p.fixedSteps - base, 12);
+    W().SetTimeScale(1.0f);
+    base = p.fixedSteps;
+    Frames(60);
+    EXPECT_EQ(p.fixedSteps - base, 50) << "nothing of the dropped backlog is made up later";
+
+    W().SetMaximumFixedSteps(0);
+    EXPECT_EQ(W().MaximumFixedSteps(), 4);
+    W().SetMaximumFixedSteps(eng::FixedStepAccumulator::kDefaultMaximumSteps);
+    base = p.fixedSteps;
+    W().Step(5.0f); // a hitch, clamped to a third of a second: every step it needs still runs
+    EXPECT_EQ(p.fixedSteps - base, 16);
+
+    W().SetFixedDeltaTime(std::numeric_limits<float>::infinity());
+    W().SetMaximumDeltaTime(std::numeric_limits<float>::infinity());
+    EXPECT_EQ(W().GetTime().fixedDeltaTime, 0.02f);
+    EXPECT_EQ(W().GetTime().maximumDeltaTime, 1.0f / 3.0f);
+}
+
+TEST_F(WorldTest, ActivationHoldsNestAndReleaseOnEveryWayOut) {
+    SceneObject& o = W().CreateObject("A");
+    {
+        eng::ActivationHold outer(W());
+        {
+            eng::ActivationHold inner(W());
+            o.AddComponent<Probe>(&j);
+        }
+        EXPECT_TRUE(W().ActivationHeld());
+        outer.Release();
+        outer.Release(); // once only
+        EXPECT_FALSE(W().ActivationHeld());
+    }
+    EXPECT_FALSE(W().ActivationHeld());
+    EXPECT_TRUE(j.empty()) << "no hooks while held";
+    W().Activate(o);
+    EXPECT_EQ(j, (std::vector<std::string>{"A.created", "A.enabled"}));
+    try {
+        eng::ActivationHold hold(W());
+        throw std::runtime_error("a loader failing half-way");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_FALSE(W().ActivationHeld());
+}
+
+TEST_F(WorldTest, DestroyingTheWorldTearsDownLikeQuitWithoutTheQuitHooks) {
+    W().CreateObject("A").AddComponent<Probe>(&j);
+    SceneObject& k = W().CreateObject("K");
+    k.AddComponent<Probe>(&j);
+    W().KeepAcrossLoads(k);
+    Frames(1);
+    j.clear();
+    world.reset();
+    EXPECT_EQ(j, (std::vector<std::string>{"A.disabled", "A.destroyed", "K.disabled", "K.destroyed"}));
 }
 
 } // namespace

@@ -65,10 +65,10 @@ TEST_F(ColliderTest, LeavesQueriesWhenSwitchedOffInAnyWayAndComesBack) {
 }
 
 TEST_F(ColliderTest, CollidersOnObjectsBuiltWithActivationHeldJoinWhenActivated) {
-    W().HoldActivation();
+    eng::ActivationHold hold(W());
     eng::BoxCollider& box = BoxAt({0, 0, 5}, "loaded");
     EXPECT_EQ(HitName({0, 0, 0}), "");
-    W().ReleaseActivation();
+    hold.Release();
     W().Activate(box.Object());
     EXPECT_EQ(HitName({0, 0, 0}), "loaded");
 }

@@ -279,14 +279,14 @@ TEST_F(InstantiateTest, InactiveOriginalGivesAnInactiveCopyWithoutHooks) {
 TEST_F(InstantiateTest, PrototypeCloneLandsInTheActiveSceneAndLeavesThePrototypeDetached) {
     W().CreateScene("Level");
     // Built the way a template loader builds prototypes: detached, under a hold, never activated.
-    W().HoldActivation();
+    eng::ActivationHold hold(W());
     SceneObject& proto = W().CreateDetachedObject("Bullet");
     SceneObject& trail = W().CreateDetachedObject("Trail");
     trail.GetTransform().SetParent(&proto.GetTransform(), false);
     Holder& ph = proto.AddComponent<Holder>();
     ph.hp = 1;
     ph.target = trail;
-    W().ReleaseActivation();
+    hold.Release();
     journal.clear();
     created.clear();
 

@@ -202,7 +202,7 @@ TEST_F(PointerDispatcherTest, ThrowingHandlerIsLoggedAndEndsOnlyItsOwnCall) {
     Tap(50, 50);
     Frames(1);
     EXPECT_EQ(n, 1);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "'b'"));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Exception in pointer handler of 'b': boom"));
 }
 
 TEST_F(PointerDispatcherTest, TouchesPressButtonsIndependently) {

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -343,6 +344,128 @@ TEST_F(ActionsTest, ListIsMadeWhenMissing) {
     actions.SetEnabled(false);
     actions.SetEnabled(true);
     EXPECT_TRUE(actions.actionsList) << "made again when enabled without one";
+}
+
+/// An action that throws at the chosen place: a std::exception ("boom"), or an int when `anyType`.
+class ThrowAction : public Tavrin::Core::IAction {
+public:
+    using IAction::Execute;
+    using IAction::InstantExecute;
+
+    enum class Where { Instant, MakingTheRoutine, RoutineStep };
+    Where where = Where::Instant;
+    bool anyType = false;
+
+    bool InstantExecute(eng::SceneObject*, Tavrin::Core::ActionArray&, int) override {
+        if (where == Where::Instant) Throw(anyType);
+        return false;
+    }
+    eng::Routine Execute(eng::SceneObject*, Tavrin::Core::ActionArray&, int) override {
+        if (where == Where::MakingTheRoutine) Throw(anyType);
+        return YieldsThenThrows(anyType);
+    }
+
+private:
+    [[noreturn]] static void Throw(bool anyType) {
+        if (anyType) throw 42;
+        throw std::runtime_error("boom");
+    }
+    /// Its first value (0, "go on") must not count once a later step failed.
+    static eng::Routine YieldsThenThrows(bool anyType) {
+        co_yield 0;
+        Throw(anyType);
+    }
+};
+
+TEST_F(ActionsTest, AThrowingActionEndsItsRunAsAFinishedRun) {
+    using Where = ThrowAction::Where;
+    struct Case {
+        const char* name;
+        bool afterAWait; // a resumable action first, so the failure comes in a later step of the run
+        Where where;
+        bool anyType;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"the first instant action", false, Where::Instant, false, "Exception in action of 'list': boom"},
+        {"an instant action of any type", false, Where::Instant, true,
+         "Exception in action of 'list': unknown exception"},
+        {"an instant action in a later step", true, Where::Instant, false, "Exception in action of 'list': boom"},
+        {"the making of its routine", true, Where::MakingTheRoutine, true,
+         "Exception in action of 'list': unknown exception"},
+        {"a later step of its routine", false, Where::RoutineStep, false, "Exception in routine of 'list': boom"},
+    };
+    for (const Case& tc : cases) {
+        SCOPED_TRACE(tc.name);
+        trace.lines.clear();
+        eng::LogCapture log(W().GetLog());
+        ListBuilder list(W());
+        list.Actions().runInBackground = false;
+        list.Record(trace, "before");
+        if (tc.afterAWait) list.Script(trace, "wait", 2);
+        auto& thrower = list.Add<ThrowAction>();
+        thrower.where = tc.where;
+        thrower.anyType = tc.anyType;
+        list.Record(trace, "after");
+        Counts& c = Watch(list.Actions());
+
+        list.Actions().Execute();
+        RunOut(list);
+
+        EXPECT_EQ(trace.Names(), tc.afterAWait ? (Strings{"before", "wait"}) : (Strings{"before"}));
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, tc.line));
+        EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+        EXPECT_FALSE(list.List().isExecuting);
+        EXPECT_EQ(list.List().executingIndex, -1);
+        EXPECT_EQ(c.finished, 1) << "the completion callback runs";
+        EXPECT_FALSE(Actions::IS_BLOCKING_ACTION_RUNNING) << "other foreground lists may run";
+
+        ListBuilder other(W(), "other");
+        other.Actions().runInBackground = false;
+        other.Record(trace, "other");
+        other.Actions().Execute();
+        EXPECT_EQ(trace.Names().back(), "other");
+        list.Actions().Execute();
+        EXPECT_EQ(c.executed, 2) << "the list itself can run again";
+        RunOut(list);
+    }
+}
+
+TEST_F(ActionsTest, AThrowingListenerLeavesTheForegroundRuleFree) {
+    for (bool atStart : {true, false}) {
+        SCOPED_TRACE(atStart ? "onExecute" : "onFinish");
+        eng::LogCapture log(W().GetLog());
+        ListBuilder list(W());
+        list.Actions().runInBackground = false;
+        list.Record(trace, "a");
+        if (atStart)
+            list.Actions().onExecute.Add([](eng::SceneObject*) { throw std::runtime_error("boom"); });
+        else
+            list.Actions().onFinish.Add([] { throw 42; });
+        list.Actions().Execute();
+        EXPECT_FALSE(list.List().isExecuting);
+        EXPECT_FALSE(Actions::IS_BLOCKING_ACTION_RUNNING);
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, atStart ? "Exception in onExecute of 'list': boom"
+                                                               : "Exception in completion callback of 'list': "
+                                                                 "unknown exception"));
+    }
+}
+
+TEST_F(ActionsTest, ARunWhoseHostIsSwitchedOffEndsAsFinished) {
+    ListBuilder list(W());
+    list.Actions().runInBackground = false;
+    list.Record(trace, "a");
+    list.Script(trace, "wait", 2);
+    list.Record(trace, "b");
+    Counts& c = Watch(list.Actions());
+    eng::LogCapture log(W().GetLog());
+    Tavrin::Core::CoroutinesManager::Instance()->Object().SetActive(false);
+    list.Actions().Execute();
+    EXPECT_EQ(trace.Names(), (Strings{"a"}));
+    EXPECT_FALSE(list.List().isExecuting);
+    EXPECT_FALSE(Actions::IS_BLOCKING_ACTION_RUNNING);
+    EXPECT_EQ(c.finished, 1);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "is inactive"));
 }
 
 } // namespace

@@ -32,11 +32,11 @@ TEST_F(TriggerTest, WithoutIgnitersItGainsAStartIgniterAndRunsItsItemsBeforeTheF
     test::ListBuilder list(W());
     auto& record = list.Record(trace, "a");
     eng::SceneObject& object = W().CreateObject("trigger");
-    W().HoldActivation();
+    eng::ActivationHold hold(W());
     auto& trigger = object.AddComponent<Trigger>();
     trigger.items.emplace_back(list.Actions());
     trigger.items.emplace_back(); // empty items are skipped
-    W().ReleaseActivation();
+    hold.Release();
     eng::SceneObject* executedWith = nullptr;
     trigger.onExecute.Add([&](eng::SceneObject* target) { executedWith = target; });
     W().Activate(object);
@@ -60,7 +60,7 @@ TEST_F(TriggerTest, ThePlatformsIgniterIsEnabledOverTheOneForAll) {
     for (bool withMobile : {true, false}) {
         SCOPED_TRACE(withMobile ? "with a Mobile igniter" : "only one for all platforms");
         eng::SceneObject& object = W().CreateObject("trigger");
-        W().HoldActivation();
+        eng::ActivationHold hold(W());
         auto& trigger = object.AddComponent<Trigger>();
         auto& all = object.AddComponent<IgniterStart>();
         auto& mobile = object.AddComponent<IgniterStart>();
@@ -72,7 +72,7 @@ TEST_F(TriggerTest, ThePlatformsIgniterIsEnabledOverTheOneForAll) {
         if (withMobile)
             trigger.igniters.Add(static_cast<int>(Trigger::Platforms::Mobile),
                                  eng::Ref<Tavrin::Core::Igniter>(&mobile));
-        W().ReleaseActivation();
+        hold.Release();
         W().Activate(object);
 
         EXPECT_EQ(all.Enabled(), !withMobile);
@@ -134,7 +134,7 @@ TEST_F(TriggerTest, SwitchedOffItIgnoresRequestsExceptInTheFrameItWasSwitchedOff
 }
 
 TEST_F(TriggerTest, ATemplateItemIsCopiedAnewForEachExecution) {
-    W().HoldActivation();
+    eng::ActivationHold hold(W());
     eng::SceneObject& prototype = W().CreateDetachedObject("scripted");
     auto& list = prototype.AddComponent<Tavrin::Core::IActionsList>();
     auto& message = prototype.AddComponent<Tavrin::Core::ActionDebugMessage>();
@@ -142,7 +142,7 @@ TEST_F(TriggerTest, ATemplateItemIsCopiedAnewForEachExecution) {
     list.actions.emplace_back(&message);
     auto& actions = prototype.AddComponent<Actions>();
     actions.actionsList = eng::Ref<Tavrin::Core::IActionsList>(&list);
-    W().ReleaseActivation();
+    hold.Release();
 
     eng::SceneObject& object = W().CreateObject("trigger");
     object.GetTransform().SetPosition({3.0f, 0.0f, 1.0f});

@@ -1,4 +1,5 @@
 #include "tests/game/support/GameFixture.h"
+#include "engine/core/ActivationHold.h"
 #include "tests/game/support/ZombieBuilder.h"
 #include "tests/support/ParamName.h"
 
@@ -56,12 +57,12 @@ protected:
 
         sequence = &W().CreateObject("BulletTime").AddComponent<BulletTimeController>();
         // A template's prototype, built as the loader builds one: never activated, so its Bullet never runs.
-        W().HoldActivation();
+        eng::ActivationHold hold(W());
         bulletPrototype = W().CreateDetachedObject("Bullet").shared_from_this();
         eng::SceneObject& visual = W().CreateDetachedObject("Visual");
         visual.GetTransform().SetParent(&bulletPrototype->GetTransform(), false);
         bulletPrototype->AddComponent<Bullet>().visualTransform = eng::Ref<eng::Transform>(&visual.GetTransform());
-        W().ReleaseActivation();
+        hold.Release();
 
         // Built switched off, so the controller's hooks see every reference in place.
         eng::SceneObject& shooter = W().CreateObject("Shooter");

@@ -55,6 +55,18 @@ std::size_t FindTooDeep(std::string_view text) {
     return std::string_view::npos;
 }
 
+// "line L, column C" of the byte at `at`, both from 1.
+std::string Where(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return fmt::format("line {}, column {}", line, at - lineStart + 1);
+}
+
 } // namespace
 
 std::optional<Json> ParseBoundedJson(std::string_view text, std::string& error) {
@@ -63,19 +75,18 @@ std::optional<Json> ParseBoundedJson(std::string_view text, std::string& error) 
         return std::nullopt;
     }
     if (std::size_t at = FindTooDeep(text); at != std::string_view::npos) {
-        std::size_t line = 1;
-        std::size_t lineStart = 0;
-        for (std::size_t i = 0; i < at; ++i)
-            if (text[i] == '\n') {
-                ++line;
-                lineStart = i + 1;
-            }
-        error =
-            fmt::format("nested deeper than {} levels at line {}, column {}", kMaxJsonDepth, line, at - lineStart + 1);
+        error = fmt::format("nested deeper than {} levels at {}", kMaxJsonDepth, Where(text, at));
         return std::nullopt;
     }
     try {
-        return Json::parse(text.begin(), text.end());
+        Json json = Json::parse(text.begin(), text.end());
+        // The parser takes a NUL byte for the end of the text, so whatever follows one would pass unseen. A NUL
+        // inside or before the value is already a parse error; one left now lies after the value.
+        if (std::size_t at = text.find('\0'); at != std::string_view::npos) {
+            error = fmt::format("unexpected bytes after the JSON value at {} (byte offset {})", Where(text, at), at);
+            return std::nullopt;
+        }
+        return json;
     } catch (const Json::exception& e) {
         std::string_view what = e.what();
         if (auto at = what.find("] "); what.starts_with("[json.exception") && at != std::string_view::npos)

@@ -32,8 +32,9 @@ enum class ReadStatus { Ok, Missing, TooLarge, Unreadable };
 /// Reads `file` into `out` when it exists and has at most kMaxJsonFileBytes.
 ReadStatus ReadFileBounded(const std::filesystem::path& file, std::string& out);
 
-/// Parses JSON text of at most kMaxJsonFileBytes and kMaxJsonDepth levels, members in file order. On failure
-/// returns nullopt and sets `error` ("parse error at line 3, column 7: ...").
+/// Parses JSON text of at most kMaxJsonFileBytes and kMaxJsonDepth levels, members in file order. Anything but
+/// white space after the value is an error. On failure returns nullopt and sets `error` ("parse error at line 3,
+/// column 7: ...").
 std::optional<nlohmann::ordered_json> ParseBoundedJson(std::string_view text, std::string& error);
 
 /// Finds and caches what content files name: resources under `<root>/res/` (templates, JSON data, assets) and

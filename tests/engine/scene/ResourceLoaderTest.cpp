@@ -108,6 +108,47 @@ TEST_F(ResourceLoaderTest, JsonDepthIsBounded) {
     EXPECT_FALSE(eng::ParseBoundedJson(std::string(100000, '{'), error));
 }
 
+// The parser stops at a NUL byte as at the end of the text: what follows one must not pass unseen.
+TEST_F(ResourceLoaderTest, BytesAfterTheJsonValueAreRefused) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string error; // how the error starts; empty: parses
+    };
+    const Case cases[] = {
+        {"{\"objects\":[]}\0garbage"s, "unexpected bytes after the JSON value at line 1, column 15 (byte offset 14)"},
+        {"{\"objects\":[]}\n \n\0"s, "unexpected bytes after the JSON value at line 3, column 1 (byte offset 17)"},
+        {"{\"objects\":[]} \n"s, ""},
+        {"{\"objects\":[]} x"s, "parse error at line 1, column 16: syntax error while parsing value"},
+        {"\0{}"s, "parse error at line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        {"{\"a\":\"b\0c\"}"s, "parse error at line 1, column 8: syntax error while parsing value - invalid string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_EQ(eng::ParseBoundedJson(c.text, error).has_value(), c.error.empty());
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+        if (c.error.starts_with("unexpected")) {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+
+    // Every reader of content names the file.
+    Write("scenes/Nul.json", "{\"objects\":[]}\0garbage"s);
+    Write("res/data/nul.json", "{\"a\":1}\0{\"b\":2}"s);
+    eng::ResourceLoader res(root);
+    std::vector<eng::LoadError> errors;
+    EXPECT_FALSE(eng::SceneFile::Load(root / "scenes/Nul.json", res, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), (root / "scenes/Nul.json").generic_string() +
+                                        ": not JSON: unexpected bytes after the JSON value at line 1, column 15 "
+                                        "(byte offset 14)");
+    eng::LogCapture log(W().GetLog());
+    EXPECT_FALSE(res.LoadJson("data/nul", W().GetLog()));
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Error, "res/data/nul.json: not JSON: unexpected bytes after the JSON value"));
+}
+
 TEST_F(ResourceLoaderTest, TemplateIsParsedAndBuiltOnceAndCached) {
     Write(
         "res/templates/Shot.json",

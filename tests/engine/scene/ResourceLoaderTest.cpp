@@ -81,6 +81,57 @@ TEST_F(ResourceLoaderTest, ResourcePathsStayInsideTheResourceFolder) {
     }
 }
 
+// Confinement goes by where a path leads, links followed, not by its text alone.
+TEST_F(ResourceLoaderTest, LinksAreFollowedOnlyInsideTheContentFolder) {
+    const fs::path outside = root.string() + "-outside";
+    fs::remove_all(outside);
+    const std::string shot = R"({"objects": [{"id": "s", "name": "Shot"}]})";
+    Write("res/templates/Own.json", shot);
+    Write("res/data/good.json", R"({"a": 1})");
+    fs::create_directories(outside / "templates");
+    std::ofstream(outside / "templates" / "Shot.json") << shot;
+    std::ofstream(outside / "data.json") << R"({"secret": true})";
+    fs::create_symlink(outside / "templates" / "Shot.json", root / "res" / "templates" / "Stolen.json");
+    fs::create_symlink(outside / "data.json", root / "res" / "data" / "stolen.json");
+    fs::create_directory_symlink(outside / "templates", root / "res" / "loot");
+    fs::create_symlink("../../..", root / "res" / "data" / "up"); // the folder above the content folder
+    fs::create_symlink("Own.json", root / "res" / "templates" / "Alias.json");
+    fs::create_directory_symlink("templates", root / "res" / "same");
+
+    eng::ResourceLoader res(root);
+    for (const char* escaping : {"templates/Stolen", "data/stolen", "loot/Shot"}) {
+        SCOPED_TRACE(escaping);
+        EXPECT_FALSE(res.Resolve(escaping, ".json"));
+        EXPECT_FALSE(res.LoadText(escaping, ".json"));
+        std::vector<eng::LoadError> errors;
+        EXPECT_EQ(res.CheckTemplate(escaping, errors).problem,
+                  fmt::format("'{}' leads outside the content folder", escaping));
+        eng::LogCapture log(W().GetLog());
+        EXPECT_FALSE(res.LoadJson(escaping, W().GetLog()));
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "leads outside the content folder"));
+    }
+    const std::string aboveContent = "data/up/" + outside.filename().string() + "/data";
+    EXPECT_FALSE(res.LoadText(aboveContent, ".json"));
+
+    for (const char* inside : {"templates/Own", "templates/Alias", "same/Own"}) {
+        SCOPED_TRACE(inside);
+        std::vector<eng::LoadError> errors;
+        EXPECT_TRUE(res.CheckTemplate(inside, errors).file);
+        EXPECT_TRUE(errors.empty());
+    }
+    EXPECT_TRUE(res.LoadJson("data/good", W().GetLog()));
+
+    // The content folder itself may be a link.
+    const fs::path linkedRoot = root.string() + "-link";
+    fs::remove_all(linkedRoot);
+    fs::create_directory_symlink(root, linkedRoot);
+    eng::ResourceLoader viaLink(linkedRoot);
+    EXPECT_TRUE(viaLink.LoadText("templates/Alias", ".json"));
+    EXPECT_FALSE(viaLink.LoadText("templates/Stolen", ".json"));
+    fs::remove(linkedRoot);
+    fs::remove_all(outside);
+}
+
 TEST_F(ResourceLoaderTest, MissingJsonGivesNoneAndMalformedJsonLogsTheFile) {
     eng::ResourceLoader res(root);
     Write("res/data/good.json", R"({"a": [1, 2]})");

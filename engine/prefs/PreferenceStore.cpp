@@ -97,6 +97,8 @@ struct PreferenceStore::Impl {
 
     static Attempt Connect(Log& log, const std::filesystem::path& path, bool inMemory);
     static std::unique_ptr<Impl> Fallback(Log& log, const std::string& label);
+    /// An in-memory store holding the entries of `source`.
+    static std::unique_ptr<Impl> MemoryCopy(Log& log, const Impl& source);
     static std::string TextOf(const Value& value);
 
     Attempt Fail(int rc, std::string_view what) {
@@ -282,6 +284,22 @@ std::unique_ptr<PreferenceStore::Impl> PreferenceStore::Impl::Fallback(Log& log,
     return std::make_unique<Impl>(log, label, true);
 }
 
+std::unique_ptr<PreferenceStore::Impl> PreferenceStore::Impl::MemoryCopy(Log& log, const Impl& source) {
+    std::unique_ptr<Impl> memory = Fallback(log, source.label);
+    std::string error;
+    bool ok = memory->Run(memory->begin, error);
+    for (auto it = source.cache.begin(); ok && it != source.cache.end(); ++it)
+        ok = memory->Put(it->first, &it->second, error);
+    if (ok) ok = memory->Run(memory->commit, error);
+    if (!ok) {
+        memory->RollbackIfOpen();
+        log.Error("preferences: cannot copy the entries of '{}' into memory: {}", source.label, error);
+        return memory;
+    }
+    memory->cache = source.cache;
+    return memory;
+}
+
 std::string PreferenceStore::Impl::TextOf(const Value& value) {
     if (const float* f = std::get_if<float>(&value)) return FormatFloat(*f);
     if (const std::int32_t* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
@@ -366,6 +384,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
 
     Impl::Attempt first = Impl::Connect(log, path, false);
+    // A file the user may read but not write (its mode, a read-only mount): its entries are served, and what
+    // the run changes stays in memory, rather than every write failing.
+    if (first.impl && sqlite3_db_readonly(first.impl->db.Get(), "main") == 1) {
+        log.Error("preferences: '{}' is read-only; its entries are read, and changes are kept in memory for this run",
+                  label);
+        return wrap(Impl::MemoryCopy(log, *first.impl));
+    }
     if (first.impl) return wrap(std::move(first.impl));
 
     bool present = std::filesystem::exists(std::filesystem::symlink_status(path, ec));

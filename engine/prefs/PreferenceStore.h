@@ -57,7 +57,8 @@ public:
     /// or that is no regular file is moved aside to `<path>.corrupt-N` (first free N from 1) with an error in
     /// `log` naming both paths, and an empty store starts in its place. When the file cannot be used now (an I/O
     /// error, a full disk, a permission refused, a lock held by another program, no file can be made there), one
-    /// error is logged, the file is left as it is and the store lives in memory only for this run. Never null.
+    /// error is logged, the file is left as it is and the store lives in memory only for this run. A file that
+    /// can be read but not written is read, with one error, and the run's changes are kept in memory. Never null.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path, Log& log);
     /// A store kept in memory only, for tests and headless runs that must not touch the disk. Never null.
     static std::unique_ptr<PreferenceStore> InMemory(Log& log);
@@ -91,7 +92,7 @@ public:
     /// Replaces the write observer (an empty function removes it). The observer may use the store.
     void SetWriteListener(WriteListener listener);
 
-    /// True when nothing reaches the disk: made by InMemory, or Open could not use its file.
+    /// True when nothing reaches the disk: made by InMemory, or Open could not use (or write) its file.
     bool IsInMemory() const;
 
 private:

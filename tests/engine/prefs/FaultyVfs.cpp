@@ -22,6 +22,9 @@ struct FaultyVfsAccess {
         f.real = reinterpret_cast<sqlite3_file*>(&f + 1);
         f.faults = &Self(vfs).faults;
         if ((flags & SQLITE_OPEN_MAIN_DB) && f.faults->open != 0) return f.faults->open;
+        // As the system's layer does when a file cannot be opened for writing: it opens it for reading and says so.
+        if ((flags & SQLITE_OPEN_MAIN_DB) && f.faults->readOnly)
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         int rc = Real(vfs)->xOpen(Real(vfs), name, f.real, flags, outFlags);
         if (rc == SQLITE_OK) f.base.pMethods = &kMethods;
         return rc;

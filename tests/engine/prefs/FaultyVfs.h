@@ -16,6 +16,8 @@ struct VfsFaults {
     int read = 0;
     /// Returned by every write of any file (e.g. SQLITE_FULL: the disk is full).
     int write = 0;
+    /// The store's main file opens for reading only, as one whose mode denies writing.
+    bool readOnly = false;
 };
 
 /// A file layer over the system's own that fails on demand, installed as SQLite's default for as long as it

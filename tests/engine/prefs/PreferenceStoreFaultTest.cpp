@@ -77,6 +77,27 @@ TEST_F(PreferenceStoreFault, OpenFaultsRunInMemoryAndLeaveTheFile) {
     }
 }
 
+// A file that can be read but not written: the run resumes from it, and its changes live in memory.
+TEST_F(PreferenceStoreFault, ReadOnlyFileIsReadAndChangesStayInMemory) {
+    {
+        test::FaultyVfs vfs;
+        vfs.faults.readOnly = true;
+        LogCapture capture(log);
+        auto store = PreferenceStore::Open(path, log);
+        EXPECT_TRUE(store->IsInMemory());
+        EXPECT_EQ(store->GetInt("last-level"), 4);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "read-only"));
+        store->SetInt("last-level", 5);
+        store->DeleteKey("last-level");
+        store->SetInt("total-ammo", 3);
+        EXPECT_FALSE(store->HasKey("last-level"));
+        EXPECT_EQ(store->GetInt("total-ammo"), 3);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    }
+    ExpectKept();
+}
+
 // The same through the operating system, where it can refuse: root reads every file whatever its mode.
 TEST_F(PreferenceStoreFault, UnreadableFileIsLeftInPlace) {
     if (geteuid() == 0) GTEST_SKIP() << "root may read a file of mode 000";

@@ -25,7 +25,8 @@ constexpr float kBoxMargin = 0.04f;
 // least this many, and at least a quarter of the tree.
 constexpr std::size_t kRebuildAtLeast = 64;
 // Leaves below which the top-down build of the tree stops splitting and pairs them bottom-up. Bottom-up pairing
-// costs the cube of this per group: Bullet's default of 128 made a scene of 100,000 colliders take 0.4 s.
+// costs the cube of this per group: with Bullet's default of 128, building a scene of 100,000 colliders took the
+// better part of a second.
 constexpr int kTopDownLeaves = 4;
 // Bullet's pools for contact manifolds and pair algorithms, which only a dynamics step would use; its defaults
 // (4096 of each) cost every World megabytes written at creation. Past the pools Bullet allocates as needed.

@@ -31,6 +31,9 @@ constexpr int kTopDownLeaves = 4;
 // Bullet's pools for contact manifolds and pair algorithms, which only a dynamics step would use; its defaults
 // (4096 of each) cost every World megabytes written at creation. Past the pools Bullet allocates as needed.
 constexpr int kPoolSize = 16;
+// How far ahead the checks of every collider ask for the memory they will read: colliders and transforms lie
+// scattered, and a cache miss per collider is most of what the checks cost.
+constexpr std::size_t kPrefetchAhead = 8;
 
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
@@ -249,6 +252,7 @@ struct PhysicsWorld::Impl {
         if (checkFields || frame != fieldsCheckedFrame) {
             fieldsCheckedFrame = frame;
             for (std::size_t i = 0; i < entries.size();) {
+                if (i + kPrefetchAhead < entries.size()) __builtin_prefetch(entries[i + kPrefetchAhead].collider);
                 const Collider& c = *entries[i].collider;
                 if (c.IsDestroyed()) {
                     RemoveAt(i);
@@ -258,8 +262,10 @@ struct PhysicsWorld::Impl {
                 ++i;
             }
         }
-        for (std::size_t i = 0; i < watches.size(); ++i)
+        for (std::size_t i = 0; i < watches.size(); ++i) {
+            if (i + kPrefetchAhead < watches.size()) __builtin_prefetch(watches[i + kPrefetchAhead].chain[0]);
             if (!watches[i].Current()) Rebuild(i);
+        }
         unbuilt = 0;
         // Inserted one by one, a tree loaded in one go is poorer than one built over all of its leaves; build it
         // again once a good part of it is new (a scene load: once). Its cost, n log n, is spread over the n/4

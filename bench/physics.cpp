@@ -354,7 +354,8 @@ int main(int argc, char** argv) {
     reporter.PrintRatio("cast after one collider moved / unmoved cast", "BM_RaycastAfterOneMoved",
                         "BM_RaycastWrapper/0");
     std::printf("\nratios to a Bullet world of its own (100,000 static boxes)\n");
-    reporter.PrintRatio("build after a load, first cast", "BM_BigLevelBuild", "BM_BigLevelBuildRawBullet");
+    reporter.PrintRatio("build after a load, first cast", "BM_BigLevelBuild/iterations:5",
+                        "BM_BigLevelBuildRawBullet/iterations:5");
     reporter.PrintRatio("shot: collider made, cast, collider gone", "BM_BigLevelShot", "BM_BigLevelShotRawBullet");
     reporter.PrintRatio("cast after one box moved", "BM_BigLevelCastAfterOneMoved",
                         "BM_BigLevelCastAfterOneMovedRawBullet");

@@ -1,8 +1,20 @@
-// Parses and validates arbitrary bytes as a scene file; builds the scene in a fresh World when it is valid.
+// Parses and validates arbitrary bytes as a scene file; builds the scene in a fresh World with the services a run
+// of the game has, and steps a few frames, when it is valid. Every type the game's scenes are made of is
+// registered, beside probe types that hold each kind of field.
+#include "engine/audio/AudioAssetLoader.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/camera/CameraRegistry.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/scene/ResourceLoader.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/PointerDispatcher.h"
+#include "game/RegisterGameTypes.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +34,9 @@ template <> const eng::EnumInfo& eng::EnumOf<FuzzMode>() {
 }
 
 namespace {
+
+// Frames stepped after a valid scene is built: the first-frame hooks, updates and routines all run.
+constexpr int kFrames = 3;
 
 struct FuzzNote : eng::Asset {
     static constexpr std::string_view kAssetType = "FuzzNote";
@@ -94,6 +109,7 @@ public:
 };
 
 bool Setup() {
+    RegisterGameTypes();
     auto& r = eng::TypeRegistry::Instance();
     r.Register<FuzzTarget, eng::Behavior>("FuzzTarget", "Fuzz");
     r.Register<FuzzProbe, eng::Behavior>("FuzzProbe", "Fuzz");
@@ -105,10 +121,26 @@ bool Setup() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = Setup();
     (void)ready;
+    // Declared as a run of the game declares them, so they go away in the same order.
+    eng::World world;
+    world.GetLog().SetEcho(false);
+    eng::Screen screen{1280, 720};
+    world.SetService<eng::Screen>(&screen);
+    eng::Input input(world);
+    eng::PointerDispatcher pointers(world);
+    eng::CameraRegistry cameras(world);
+    eng::PhysicsWorld physics(world);
+    eng::AudioSystem audio(world);
     eng::ResourceLoader res(FUZZ_CONTENT);
+    eng::RegisterAudioAssetLoader(res);
     res.RegisterAssetLoader("FuzzNote", [](eng::ResourceLoader& r, std::string_view path) {
         return r.LoadText(path, ".txt") ? std::make_shared<FuzzNote>() : nullptr;
     });
+    world.SetService<eng::ResourceLoader>(&res);
+    eng::SceneManager scenes(world, res);
+    std::unique_ptr<eng::PreferenceStore> prefs = eng::PreferenceStore::InMemory(world.GetLog());
+    world.SetService<eng::PreferenceStore>(prefs.get());
+
     std::vector<eng::LoadError> errors;
     std::string_view text(reinterpret_cast<const char*>(data), size);
     auto file = eng::SceneFile::Parse(text, "fuzz.json", res, errors);
@@ -117,11 +149,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     if (!errors.empty()) __builtin_trap();
-    eng::World world;
-    world.GetLog().SetEcho(false);
     std::size_t before = world.ObjectCount();
-    auto roots = file->Instantiate(world, world.CreateScene("Fuzz"));
+    eng::Scene& scene = world.CreateScene("Fuzz");
+    world.SetActiveScene(scene);
+    auto roots = file->Instantiate(world, scene);
     if (roots.size() != file->RootCount() || world.ObjectCount() < before + file->ObjectCount()) __builtin_trap();
-    world.Step(1.0f / 60.0f);
+    for (int i = 0; i < kFrames; ++i)
+        world.Step(1.0f / 60.0f);
     return 0;
 }

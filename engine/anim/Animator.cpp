@@ -73,26 +73,30 @@ void Animator::EnsureValues() const {
     if (valuesReady_) return;
     valuesReady_ = true;
     values_.reserve(parameters.size());
+    order_.reserve(parameters.size());
     for (const AnimatorParameter& p : parameters) {
-        if (Find(p.name)) {
+        if (values_.find(p.name) != values_.end()) {
             GetWorld().GetLog().Warning("Animator of '{}' declares parameter '{}' twice; the first one counts", Name(),
                                         p.name);
             continue;
         }
-        Value v{p.name, p.kind};
+        Value& v = Add(p.name, p.kind);
         v.b = (p.kind == AnimatorParameterKind::Bool || p.kind == AnimatorParameterKind::Trigger) && p.defaultBool;
         v.f = p.kind == AnimatorParameterKind::Float ? p.defaultFloat : 0.0f;
         v.i = p.kind == AnimatorParameterKind::Int ? p.defaultInt : 0;
-        values_.push_back(std::move(v));
     }
 }
 
 Animator::Value* Animator::Find(std::string_view name) const {
     EnsureValues();
-    // Linear: an animator has a handful of parameters, and declaration order is kept.
-    for (Value& v : values_)
-        if (v.name == name) return &v;
-    return nullptr;
+    auto it = values_.find(name);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+Animator::Value& Animator::Add(std::string_view name, AnimatorParameterKind kind) const {
+    auto& entry = *values_.emplace(std::string(name), Value{kind}).first;
+    order_.push_back(&entry);
+    return entry.second;
 }
 
 Animator::Value* Animator::Writable(std::string_view name, AnimatorParameterKind kind) {
@@ -103,8 +107,7 @@ Animator::Value* Animator::Writable(std::string_view name, AnimatorParameterKind
                                     EnumOf<AnimatorParameterKind>().NameOf(static_cast<std::int64_t>(kind)));
         return nullptr;
     }
-    values_.push_back({std::string(name), kind});
-    return &values_.back();
+    return &Add(name, kind);
 }
 
 void Animator::Changed(std::string_view name, AnimatorValue value) {

@@ -4,9 +4,12 @@
 #include "engine/core/Component.h"
 #include "engine/core/RunEvents.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -44,23 +47,32 @@ public:
 
 private:
     struct Value {
-        std::string name;
         AnimatorParameterKind kind;
         bool b = false;
         float f = 0.0f;
         std::int32_t i = 0;
     };
 
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const noexcept { return std::hash<std::string_view>{}(name); }
+    };
+
     /// Builds the values from `parameters` the first time they are needed.
     void EnsureValues() const;
     Value* Find(std::string_view name) const;
+    /// Appends a parameter that is not there yet.
+    Value& Add(std::string_view name, AnimatorParameterKind kind) const;
     /// The parameter to write as `kind`: found, or made when unknown; null (with a warning) for another kind.
     Value* Writable(std::string_view name, AnimatorParameterKind kind);
     /// Raises RunEvents::animatorParameterChanged; setters call it only when the value differs.
     void Changed(std::string_view name, AnimatorValue value);
 
-    // Mutable: built lazily on the first read, which may come through a const reader.
-    mutable std::vector<Value> values_;
+    // Mutable: built lazily on the first read, which may come through a const reader. The values live in the
+    // map's nodes, which never move; `order_` keeps declaration order (then the order sets made them) for
+    // whatever walks them.
+    mutable std::unordered_map<std::string, Value, NameHash, std::equal_to<>> values_;
+    mutable std::vector<const std::pair<const std::string, Value>*> order_;
     mutable bool valuesReady_ = false;
 };
 

@@ -21,6 +21,26 @@ namespace {
 constexpr std::size_t kWatchedLevels = 3;
 // Bullet's default margin for convex shapes; boxes thinner than twice this get a smaller one.
 constexpr float kBoxMargin = 0.04f;
+// Colliders made since the tree was last built over all its leaves, at which the next sync builds it again: at
+// least this many, and at least a quarter of the tree.
+constexpr std::size_t kRebuildAtLeast = 64;
+// Leaves below which the top-down build of the tree stops splitting and pairs them bottom-up. Bottom-up pairing
+// costs the cube of this per group: with Bullet's default of 128, building a scene of 100,000 colliders took the
+// better part of a second.
+constexpr int kTopDownLeaves = 4;
+// Bullet's pools for contact manifolds and pair algorithms, which only a dynamics step would use; its defaults
+// (4096 of each) cost every World megabytes written at creation. Past the pools Bullet allocates as needed.
+constexpr int kPoolSize = 16;
+// How far ahead the checks of every collider ask for the memory they will read: colliders and transforms lie
+// scattered, and a cache miss per collider is most of what the checks cost.
+constexpr std::size_t kPrefetchAhead = 8;
+
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    return info;
+}
 
 bool Finite(Vector3 v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -143,7 +163,7 @@ struct PhysicsWorld::Impl {
         std::unique_ptr<btCollisionShape> bulletShape;
     };
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
@@ -151,6 +171,7 @@ struct PhysicsWorld::Impl {
     std::vector<Entry> entries;
     World& owner;
     std::uint64_t fieldsCheckedFrame = ~0ull;
+    std::size_t unbuilt = 0; // colliders added since the last sync
 
     explicit Impl(World& w) : owner(w) {
         // Queries only walk the tree; pairs are found when a dynamics step asks for them, not on every move.
@@ -204,7 +225,7 @@ struct PhysicsWorld::Impl {
             world.addCollisionObject(e.object.get(), btBroadphaseProxy::StaticFilter,
                                      btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
             e.inBullet = true;
-            ++addedSinceOptimized;
+            ++addedSinceBuilt;
         }
     }
 
@@ -231,6 +252,7 @@ struct PhysicsWorld::Impl {
         if (checkFields || frame != fieldsCheckedFrame) {
             fieldsCheckedFrame = frame;
             for (std::size_t i = 0; i < entries.size();) {
+                if (i + kPrefetchAhead < entries.size()) __builtin_prefetch(entries[i + kPrefetchAhead].collider);
                 const Collider& c = *entries[i].collider;
                 if (c.IsDestroyed()) {
                     RemoveAt(i);
@@ -240,13 +262,18 @@ struct PhysicsWorld::Impl {
                 ++i;
             }
         }
-        for (std::size_t i = 0; i < watches.size(); ++i)
+        for (std::size_t i = 0; i < watches.size(); ++i) {
+            if (i + kPrefetchAhead < watches.size()) __builtin_prefetch(watches[i + kPrefetchAhead].chain[0]);
             if (!watches[i].Current()) Rebuild(i);
-        // Inserted one by one, a tree loaded in one go is poorer than one built over all of its leaves; rebuild
-        // it once a good part of it is new (a scene load: once, at its first query).
-        if (addedSinceOptimized >= 64 && addedSinceOptimized * 4 >= entries.size()) {
-            broadphase.optimize();
-            addedSinceOptimized = 0;
+        }
+        unbuilt = 0;
+        // Inserted one by one, a tree loaded in one go is poorer than one built over all of its leaves; build it
+        // again once a good part of it is new (a scene load: once). Its cost, n log n, is spread over the n/4
+        // colliders added since, so each costs a constant; moves and removals only touch their own leaves.
+        if (addedSinceBuilt >= kRebuildAtLeast && addedSinceBuilt * 4 >= entries.size()) {
+            for (btDbvt& tree : broadphase.m_sets)
+                tree.optimizeTopDown(kTopDownLeaves);
+            addedSinceBuilt = 0;
         }
     }
 
@@ -334,7 +361,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<Found> scratch;                                // reused by the overlap queries
     std::vector<std::pair<const btDbvtNode*, float>> rayStack; // reused by the ray walks
-    std::size_t addedSinceOptimized = 0;
+    std::size_t addedSinceBuilt = 0;
 
     std::vector<Collider*> Sorted() {
         std::sort(scratch.begin(), scratch.end());
@@ -350,9 +377,15 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
     world.SetService<PhysicsWorld>(this);
     for (Collider* c : world.FindAll<Collider>())
         if (c->IsActiveAndEnabled()) Add(*c);
+    // A scene load enables its colliders all at once; they are built at the end of that frame, so that the first
+    // query after it (a shot) pays nothing for them. A few new ones wait for the next query.
+    endOfFrameHook_ = world.AddFrameHook(FramePhase::EndOfFrame, [this] {
+        if (impl_->unbuilt >= kRebuildAtLeast) impl_->Sync(false);
+    });
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    world_.RemoveFrameHook(endOfFrameHook_);
     while (!impl_->entries.empty())
         impl_->RemoveAt(impl_->entries.size() - 1);
     if (world_.GetService<PhysicsWorld>() == this) world_.SetService<PhysicsWorld>(nullptr);
@@ -367,9 +400,11 @@ void PhysicsWorld::Add(Collider& collider) {
     e.object->setUserIndex(static_cast<int>(impl_->entries.size()));
     collider.physics_ = this;
     collider.physicsSlot_ = static_cast<std::int32_t>(impl_->entries.size());
-    // Built by the next query: a scene load that enables thousands of colliders pays once, with final poses.
+    // Built by the next query or at the end of the frame: a scene load that enables thousands of colliders pays
+    // once, with final poses.
     impl_->entries.push_back(std::move(e));
     impl_->watches.emplace_back();
+    ++impl_->unbuilt;
 }
 
 void PhysicsWorld::MarkChanged(Collider& collider) {
@@ -418,7 +453,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Ray ray, float maxDistance, int
     std::vector<RaycastHit> out;
     const auto checked = CheckRay(ray, maxDistance);
     if (!checked) return out;
-    const auto [dir, length] = *checked;
+    const Vector3 dir = checked->first;
+    const float length = checked->second;
     std::vector<std::pair<Found, ShapeHit>> hits;
     auto onHit = [&](const Impl::Entry& e, const ShapeHit& hit) {
         hits.push_back({{e.collider, hit.distance, e.collider->InstanceId()}, hit});

@@ -25,7 +25,8 @@ class World;
 ///
 /// Before each query it brings Bullet up to date: a collider whose object or any ancestor changed its pose or
 /// parent since the last query is rebuilt, the others cost a look at a few transform version counters (about
-/// 2 ns a collider). See Collider for when changes of its fields are seen.
+/// 2 ns a collider). See Collider for when changes of its fields are seen. Colliders enabled in bulk (a scene
+/// load) are built at the end of that frame, so the next frame's first query does not pay for them.
 ///
 /// Bullet's broadphase tree finds the candidates; the shapes themselves are tested exactly, without Bullet's
 /// collision margins and iterative convex casts, which are centimetres off on boxes. Results are the same for
@@ -87,6 +88,7 @@ private:
 
     World& world_;
     std::unique_ptr<Impl> impl_;
+    int endOfFrameHook_ = 0;
 };
 
 } // namespace eng

@@ -32,22 +32,14 @@ constexpr int BUSY_TIMEOUT_MS = 1000;
 
 enum class Failure {
     None,
-    Damaged,     // the file is unusable as it is: move it aside
+    Damaged,     // SQLite read the file and found it is not a sound preference store: move it aside
     Unavailable, // the file may be fine but cannot be used now: leave it alone
 };
 
-enum class Phase { Check, Setup };
-
-// Locks, memory and a full disk say nothing about the file's health.
-bool IsTransient(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM ||
-           primary == SQLITE_INTERRUPT || primary == SQLITE_FULL;
-}
-
-Failure Classify(int rc, Phase phase) {
-    if (IsTransient(rc)) return Failure::Unavailable;
-    if (phase == Phase::Check) return Failure::Damaged;
+// Only SQLite's own verdict on the bytes it read condemns a file. Everything else (a full disk, an I/O error, a
+// permission, a lock, memory) says nothing about the file's health, and moving a healthy store aside would lose
+// it: the next run would silently start empty.
+Failure Classify(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB ? Failure::Damaged : Failure::Unavailable;
 }
@@ -99,13 +91,18 @@ struct PreferenceStore::Impl {
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache;
     // Shared so that a listener replacing itself while it runs is not destroyed under its own call.
     std::shared_ptr<const WriteListener> listener;
+    // Set by a failed write and cleared by one that lands: a full disk fails every write until space is freed,
+    // and one error for the whole run of failures says it; one per shot would drown the log.
+    bool failing = false;
 
     static Attempt Connect(Log& log, const std::filesystem::path& path, bool inMemory);
     static std::unique_ptr<Impl> Fallback(Log& log, const std::string& label);
+    /// An in-memory store holding the entries of `source`.
+    static std::unique_ptr<Impl> MemoryCopy(Log& log, const Impl& source);
     static std::string TextOf(const Value& value);
 
-    Attempt Fail(int rc, Phase phase, std::string_view what) {
-        return {nullptr, Classify(rc, phase), fmt::format("{}: {}", what, db.ErrorMessage())};
+    Attempt Fail(int rc, std::string_view what) {
+        return {nullptr, Classify(rc), fmt::format("{}: {}", what, db.ErrorMessage())};
     }
     Failure Check(std::string& reason);
     Failure Setup(std::string& reason);
@@ -116,6 +113,12 @@ struct PreferenceStore::Impl {
     void RollbackIfOpen();
     void Store(std::string_view key, Value value);
     void Notify(std::string_view key, std::string_view text) const;
+    template <class... A> void WriteFailed(fmt::format_string<A...> f, A&&... a) {
+        if (failing) return;
+        failing = true;
+        log.Error("{}; further failed writes are not reported until one succeeds",
+                  fmt::format(f, std::forward<A>(a)...));
+    }
 };
 
 PreferenceStore::Impl::Attempt PreferenceStore::Impl::Connect(Log& log, const std::filesystem::path& path,
@@ -129,7 +132,7 @@ PreferenceStore::Impl::Attempt PreferenceStore::Impl::Connect(Log& log, const st
     std::string name = inMemory ? std::string(":memory:") : SqliteFileName(path);
     int rc = sqlite3_open_v2(name.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     impl->db = sqlite::Connection(raw);
-    if (rc != SQLITE_OK) return impl->Fail(rc, Phase::Check, "cannot open");
+    if (rc != SQLITE_OK) return impl->Fail(rc, "cannot open");
     sqlite3_extended_result_codes(raw, 1);
     sqlite3_busy_timeout(raw, BUSY_TIMEOUT_MS);
     // Closing the last connection would checkpoint the -wal into the file and delete it; until the file has
@@ -156,7 +159,7 @@ Failure PreferenceStore::Impl::Check(std::string& reason) {
     }
     if (rc != SQLITE_DONE) {
         reason = fmt::format("integrity check failed: {}", db.ErrorMessage());
-        return Classify(rc, Phase::Check);
+        return Classify(rc);
     }
     if (!problem.empty()) {
         reason = fmt::format("integrity check failed: {}", problem);
@@ -175,7 +178,7 @@ Failure PreferenceStore::Impl::Check(std::string& reason) {
     }
     if (rc != SQLITE_DONE) {
         reason = fmt::format("cannot read the schema: {}", db.ErrorMessage());
-        return Classify(rc, Phase::Check);
+        return Classify(rc);
     }
     if (!hasTable) {
         if (objectCount == 0) return Failure::None;
@@ -195,7 +198,7 @@ Failure PreferenceStore::Impl::Check(std::string& reason) {
     }
     if (rc != SQLITE_DONE) {
         reason = fmt::format("cannot read the schema: {}", db.ErrorMessage());
-        return Classify(rc, Phase::Check);
+        return Classify(rc);
     }
     if (names != std::vector<std::string>{"key", "kind", "value"} || !keyIsPrimary) {
         reason = "its preference table has an unexpected layout";
@@ -207,7 +210,7 @@ Failure PreferenceStore::Impl::Check(std::string& reason) {
 Failure PreferenceStore::Impl::Setup(std::string& reason) {
     auto fail = [&](int rc, std::string_view what) {
         reason = fmt::format("{}: {}", what, db.ErrorMessage());
-        return Classify(rc, Phase::Setup);
+        return Classify(rc);
     };
     int rc = SQLITE_OK;
     if (!inMemory) {
@@ -281,6 +284,22 @@ std::unique_ptr<PreferenceStore::Impl> PreferenceStore::Impl::Fallback(Log& log,
     return std::make_unique<Impl>(log, label, true);
 }
 
+std::unique_ptr<PreferenceStore::Impl> PreferenceStore::Impl::MemoryCopy(Log& log, const Impl& source) {
+    std::unique_ptr<Impl> memory = Fallback(log, source.label);
+    std::string error;
+    bool ok = memory->Run(memory->begin, error);
+    for (auto it = source.cache.begin(); ok && it != source.cache.end(); ++it)
+        ok = memory->Put(it->first, &it->second, error);
+    if (ok) ok = memory->Run(memory->commit, error);
+    if (!ok) {
+        memory->RollbackIfOpen();
+        log.Error("preferences: cannot copy the entries of '{}' into memory: {}", source.label, error);
+        return memory;
+    }
+    memory->cache = source.cache;
+    return memory;
+}
+
 std::string PreferenceStore::Impl::TextOf(const Value& value) {
     if (const float* f = std::get_if<float>(&value)) return FormatFloat(*f);
     if (const std::int32_t* i = std::get_if<std::int32_t>(&value)) return std::to_string(*i);
@@ -332,9 +351,10 @@ void PreferenceStore::Impl::Store(std::string_view key, Value value) {
     std::string error;
     if (!Put(key, &value, error)) {
         RollbackIfOpen();
-        log.Error("preferences: cannot write '{}' to '{}': {}", key, label, error);
+        WriteFailed("preferences: cannot write '{}' to '{}': {}", key, label, error);
         return;
     }
+    failing = false;
     std::string text = listener ? TextOf(value) : std::string();
     auto it = cache.find(key);
     if (it == cache.end())
@@ -364,6 +384,13 @@ std::unique_ptr<PreferenceStore> PreferenceStore::Open(const std::filesystem::pa
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
 
     Impl::Attempt first = Impl::Connect(log, path, false);
+    // A file the user may read but not write (its mode, a read-only mount): its entries are served, and what
+    // the run changes stays in memory, rather than every write failing.
+    if (first.impl && sqlite3_db_readonly(first.impl->db.Get(), "main") == 1) {
+        log.Error("preferences: '{}' is read-only; its entries are read, and changes are kept in memory for this run",
+                  label);
+        return wrap(Impl::MemoryCopy(log, *first.impl));
+    }
     if (first.impl) return wrap(std::move(first.impl));
 
     bool present = std::filesystem::exists(std::filesystem::symlink_status(path, ec));
@@ -432,9 +459,10 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     std::string error;
     if (!impl_->Put(key, nullptr, error)) {
         impl_->RollbackIfOpen();
-        impl_->log.Error("preferences: cannot delete '{}' from '{}': {}", key, impl_->label, error);
+        impl_->WriteFailed("preferences: cannot delete '{}' from '{}': {}", key, impl_->label, error);
         return;
     }
+    impl_->failing = false;
     auto it = impl_->cache.find(key);
     if (it != impl_->cache.end()) impl_->cache.erase(it);
 }
@@ -443,9 +471,10 @@ void PreferenceStore::DeleteAll() {
     std::string error;
     if (!impl_->Run(impl_->removeAll, error)) {
         impl_->RollbackIfOpen();
-        impl_->log.Error("preferences: cannot delete all entries of '{}': {}", impl_->label, error);
+        impl_->WriteFailed("preferences: cannot delete all entries of '{}': {}", impl_->label, error);
         return;
     }
+    impl_->failing = false;
     impl_->cache.clear();
 }
 
@@ -461,10 +490,11 @@ void PreferenceStore::Apply(const Batch& batch) {
     if (ok) ok = s.Run(s.commit, error);
     if (!ok) {
         s.RollbackIfOpen();
-        s.log.Error("preferences: cannot apply {} writes to '{}', none was applied: {}", batch.ops_.size(), s.label,
-                    error);
+        s.WriteFailed("preferences: cannot apply {} writes to '{}', none was applied: {}", batch.ops_.size(), s.label,
+                      error);
         return;
     }
+    s.failing = false;
     for (const Batch::Op& op : batch.ops_) {
         if (op.value)
             s.cache.insert_or_assign(op.key, *op.value);

@@ -52,11 +52,13 @@ public:
         std::vector<Op> ops_;
     };
 
-    /// Opens (creating it and its folder if needed) the store file `path` in WAL mode. A file that cannot be
-    /// opened, fails its integrity check or is not a preference store is moved aside to `<path>.corrupt-N`
-    /// (first free N from 1) with an error in `log` naming both paths, and an empty store starts in its place.
-    /// When no store can be used at `path` (the file is locked by another program, no file can be made there),
-    /// an error is logged, the file is left as it is and the store lives in memory only. Never null.
+    /// Opens (creating it and its folder if needed) the store file `path` in WAL mode. A file that SQLite reads
+    /// and finds damaged (corrupt, not a database, failing its integrity check), that is not a preference store
+    /// or that is no regular file is moved aside to `<path>.corrupt-N` (first free N from 1) with an error in
+    /// `log` naming both paths, and an empty store starts in its place. When the file cannot be used now (an I/O
+    /// error, a full disk, a permission refused, a lock held by another program, no file can be made there), one
+    /// error is logged, the file is left as it is and the store lives in memory only for this run. A file that
+    /// can be read but not written is read, with one error, and the run's changes are kept in memory. Never null.
     static std::unique_ptr<PreferenceStore> Open(const std::filesystem::path& path, Log& log);
     /// A store kept in memory only, for tests and headless runs that must not touch the disk. Never null.
     static std::unique_ptr<PreferenceStore> InMemory(Log& log);
@@ -65,7 +67,8 @@ public:
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
 
-    /// Writes one entry, replacing any entry of the key. A write that fails logs an error and changes nothing.
+    /// Writes one entry, replacing any entry of the key. A write that fails changes nothing and logs an error;
+    /// the failures after it (a full disk fails them all) are not logged until a write lands again.
     void SetFloat(std::string_view key, float v);
     void SetInt(std::string_view key, std::int32_t v);
     void SetString(std::string_view key, std::string_view v);
@@ -77,18 +80,19 @@ public:
     /// True when the key holds an entry of any type.
     bool HasKey(std::string_view key) const;
 
-    /// Removes the entry, if any. A delete that fails logs an error and changes nothing.
+    /// Removes the entry, if any. A delete that fails changes nothing and is reported as a failed write.
     void DeleteKey(std::string_view key);
-    /// Removes every entry. A delete that fails logs an error and changes nothing.
+    /// Removes every entry. A delete that fails changes nothing and is reported as a failed write.
     void DeleteAll();
 
-    /// Lands every write of `batch` in one transaction, or, when it fails, logs an error and changes nothing.
+    /// Lands every write of `batch` in one transaction, or, when it fails, changes nothing and is reported as a
+    /// failed write.
     void Apply(const Batch& batch);
 
     /// Replaces the write observer (an empty function removes it). The observer may use the store.
     void SetWriteListener(WriteListener listener);
 
-    /// True when nothing reaches the disk: made by InMemory, or Open could not use its file.
+    /// True when nothing reaches the disk: made by InMemory, or Open could not use (or write) its file.
     bool IsInMemory() const;
 
 private:

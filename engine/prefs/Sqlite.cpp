@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <limits>
+#include <system_error>
 
 namespace eng::sqlite {
 
@@ -23,7 +24,14 @@ int Connection::Exec(const char* sql) const {
 }
 
 std::string Connection::ErrorMessage() const {
-    return db_ ? sqlite3_errmsg(db_) : "out of memory";
+    if (!db_) return "out of memory";
+    std::string message = sqlite3_errmsg(db_);
+    // The system's reason ("Permission denied") is kept only for failed opens and I/O, and is stale otherwise.
+    const int primary = sqlite3_extended_errcode(db_) & 0xff;
+    const int sys = sqlite3_system_errno(db_);
+    if ((primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR) && sys != 0)
+        message += " (" + std::error_code(sys, std::generic_category()).message() + ")";
+    return message;
 }
 
 Statement::~Statement() {

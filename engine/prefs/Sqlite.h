@@ -24,7 +24,7 @@ public:
     sqlite3* Get() const { return db_; }
     /// Runs SQL that returns no rows; SQLite's result code.
     int Exec(const char* sql) const;
-    /// The connection's last error message.
+    /// The connection's last error message, with the system's reason for a failed open or I/O.
     std::string ErrorMessage() const;
 
 private:

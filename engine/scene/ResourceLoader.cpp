@@ -55,6 +55,18 @@ std::size_t FindTooDeep(std::string_view text) {
     return std::string_view::npos;
 }
 
+// "line L, column C" of the byte at `at`, both from 1.
+std::string Where(std::string_view text, std::size_t at) {
+    std::size_t line = 1;
+    std::size_t lineStart = 0;
+    for (std::size_t i = 0; i < at; ++i)
+        if (text[i] == '\n') {
+            ++line;
+            lineStart = i + 1;
+        }
+    return fmt::format("line {}, column {}", line, at - lineStart + 1);
+}
+
 } // namespace
 
 std::optional<Json> ParseBoundedJson(std::string_view text, std::string& error) {
@@ -63,19 +75,18 @@ std::optional<Json> ParseBoundedJson(std::string_view text, std::string& error) 
         return std::nullopt;
     }
     if (std::size_t at = FindTooDeep(text); at != std::string_view::npos) {
-        std::size_t line = 1;
-        std::size_t lineStart = 0;
-        for (std::size_t i = 0; i < at; ++i)
-            if (text[i] == '\n') {
-                ++line;
-                lineStart = i + 1;
-            }
-        error =
-            fmt::format("nested deeper than {} levels at line {}, column {}", kMaxJsonDepth, line, at - lineStart + 1);
+        error = fmt::format("nested deeper than {} levels at {}", kMaxJsonDepth, Where(text, at));
         return std::nullopt;
     }
     try {
-        return Json::parse(text.begin(), text.end());
+        Json json = Json::parse(text.begin(), text.end());
+        // The parser takes a NUL byte for the end of the text, so whatever follows one would pass unseen. A NUL
+        // inside or before the value is already a parse error; one left now lies after the value.
+        if (std::size_t at = text.find('\0'); at != std::string_view::npos) {
+            error = fmt::format("unexpected bytes after the JSON value at {} (byte offset {})", Where(text, at), at);
+            return std::nullopt;
+        }
+        return json;
     } catch (const Json::exception& e) {
         std::string_view what = e.what();
         if (auto at = what.find("] "); what.starts_with("[json.exception") && at != std::string_view::npos)
@@ -103,20 +114,45 @@ bool ResourceLoader::IsValidResourcePath(std::string_view path) {
     return true;
 }
 
+bool ResourceLoader::InsideContent(const std::filesystem::path& file) const {
+    // The text of a path says nothing of the links along it: a file or a folder under content/ may be a link to
+    // anywhere. Both sides are resolved, every link followed, as far as they exist.
+    std::error_code ec;
+    const std::filesystem::path root = std::filesystem::weakly_canonical(root_, ec);
+    if (ec) return false;
+    const std::filesystem::path target = std::filesystem::weakly_canonical(file, ec);
+    if (ec) return false;
+    auto t = target.begin();
+    for (const std::filesystem::path& part : root) {
+        if (part.empty()) continue; // the empty last element of a root written with a trailing "/"
+        if (t == target.end() || *t != part) return false;
+        ++t;
+    }
+    return true;
+}
+
 std::optional<std::filesystem::path> ResourceLoader::Resolve(std::string_view resourcePath,
                                                              std::string_view extension) const {
     if (!IsValidResourcePath(resourcePath)) return std::nullopt;
     std::string rel(resourcePath);
     rel += extension;
-    return root_ / "res" / rel;
+    std::filesystem::path file = root_ / "res" / rel;
+    if (!InsideContent(file)) return std::nullopt;
+    return file;
 }
 
 std::optional<std::filesystem::path> ResourceLoader::ScenePath(std::string_view name) const {
-    if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return std::nullopt;
-    if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) return std::nullopt;
+    if (!IsValidSceneName(name)) return std::nullopt;
     std::string file(name);
     file += ".json";
-    return root_ / "scenes" / file;
+    std::filesystem::path path = root_ / "scenes" / file;
+    if (!InsideContent(path)) return std::nullopt;
+    return path;
+}
+
+bool ResourceLoader::IsValidSceneName(std::string_view name) {
+    if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
+    return name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
 }
 
 std::optional<std::string> ResourceLoader::LoadText(std::string_view resourcePath, std::string_view extension) const {
@@ -130,7 +166,10 @@ std::optional<std::string> ResourceLoader::LoadText(std::string_view resourcePat
 std::optional<Json> ResourceLoader::LoadJson(std::string_view resourcePath, Log& log) const {
     auto file = Resolve(resourcePath, ".json");
     if (!file) {
-        log.Error("Resource path '{}' is not valid", resourcePath);
+        if (IsValidResourcePath(resourcePath))
+            log.Error("Resource path '{}' leads outside the content folder", resourcePath);
+        else
+            log.Error("Resource path '{}' is not valid", resourcePath);
         return std::nullopt;
     }
     std::string text;
@@ -158,7 +197,10 @@ ResourceLoader::TemplateCheck ResourceLoader::CheckTemplate(std::string_view pat
         return {it->second.file, it->second.problem};
     }
     auto file = Resolve(path, ".json");
-    if (!file) return {nullptr, fmt::format("'{}' is not a valid resource path", path)};
+    if (!file) {
+        if (IsValidResourcePath(path)) return {nullptr, fmt::format("'{}' leads outside the content folder", path)};
+        return {nullptr, fmt::format("'{}' is not a valid resource path", path)};
+    }
     for (std::size_t i = 0; i < checking_.size(); ++i) {
         if (checking_[i] != path) continue;
         std::string chain;

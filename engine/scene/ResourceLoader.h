@@ -32,13 +32,15 @@ enum class ReadStatus { Ok, Missing, TooLarge, Unreadable };
 /// Reads `file` into `out` when it exists and has at most kMaxJsonFileBytes.
 ReadStatus ReadFileBounded(const std::filesystem::path& file, std::string& out);
 
-/// Parses JSON text of at most kMaxJsonFileBytes and kMaxJsonDepth levels, members in file order. On failure
-/// returns nullopt and sets `error` ("parse error at line 3, column 7: ...").
+/// Parses JSON text of at most kMaxJsonFileBytes and kMaxJsonDepth levels, members in file order. Anything but
+/// white space after the value is an error. On failure returns nullopt and sets `error` ("parse error at line 3,
+/// column 7: ...").
 std::optional<nlohmann::ordered_json> ParseBoundedJson(std::string_view text, std::string& error);
 
 /// Finds and caches what content files name: resources under `<root>/res/` (templates, JSON data, assets) and
-/// scenes under `<root>/scenes/`. Paths built from data never leave those folders. Owned by the application
-/// (or a test) and registered on the World as a service by its owner.
+/// scenes under `<root>/scenes/`. Paths built from data never leave those folders by their text, nor the content
+/// folder by the links along them: a link inside the content folder may point anywhere inside it, not outside.
+/// Owned by the application (or a test) and registered on the World as a service by its owner.
 class ResourceLoader {
 public:
     /// Makes a loaded asset from a resource path, or returns null when there is no such asset.
@@ -55,9 +57,13 @@ public:
     /// Whether `path` is a usable resource path: not empty, relative, "/"-separated, without backslashes,
     /// NUL, empty, "." or ".." segments.
     static bool IsValidResourcePath(std::string_view path);
-    /// `<root>/res/<path><extension>`, or nullopt for a path that IsValidResourcePath refuses.
+    /// Whether `name` is a usable scene name: not empty, without separators, NUL, "." alone or "..".
+    static bool IsValidSceneName(std::string_view name);
+    /// `<root>/res/<path><extension>`, or nullopt for a path that IsValidResourcePath refuses or that, links
+    /// followed, leads outside the content folder.
     std::optional<std::filesystem::path> Resolve(std::string_view resourcePath, std::string_view extension) const;
-    /// `<root>/scenes/<name>.json`, or nullopt for an empty name or one with separators, NUL, "." or "..".
+    /// `<root>/scenes/<name>.json`, or nullopt for a name that IsValidSceneName refuses or a file that, links
+    /// followed, lies outside the content folder.
     std::optional<std::filesystem::path> ScenePath(std::string_view name) const;
 
     /// The text of a resource file; nullopt when the path is refused, the file is missing or too large.
@@ -95,6 +101,9 @@ public:
     static constexpr int kMaxTemplateDepth = 16;
 
 private:
+    /// Whether `file`, every link along it followed, lies inside the content folder (links followed too).
+    bool InsideContent(const std::filesystem::path& file) const;
+
     struct TemplateEntry {
         std::shared_ptr<const SceneFile> file;
         std::vector<LoadError> errors;

@@ -100,9 +100,12 @@ Scene* SceneManager::GetSceneByName(std::string_view name) const {
 std::unique_ptr<SceneManager::Change> SceneManager::ReadNamed(std::string_view name, LoadSceneMode mode) {
     std::optional<std::filesystem::path> path = resources_.ScenePath(name);
     if (!path) {
-        world_.GetLog().Error("Scene '{}' couldn't be loaded: a scene name is a plain file name, without "
-                              "separators or '..'",
-                              name);
+        if (ResourceLoader::IsValidSceneName(name))
+            world_.GetLog().Error("Scene '{}' couldn't be loaded: its file leads outside the content folder", name);
+        else
+            world_.GetLog().Error("Scene '{}' couldn't be loaded: a scene name is a plain file name, without "
+                                  "separators or '..'",
+                                  name);
         return nullptr;
     }
     std::error_code ec;

@@ -60,6 +60,8 @@ TEST(InputScript, MalformedLinesNameTheFileAndLine) {
     const Case cases[] = {
         {"{\"frame\":3,", "not JSON: parse error at column 12: syntax error while parsing object key - unexpected end "
                           "of input; expected string literal"},
+        {std::string("{\"frame\":3,\"press\":\"B\"}\0garbage", 31),
+         "not JSON: unexpected bytes after the JSON value at column 24 (byte offset 23)"},
         {"[1]", "expected a JSON object"},
         {"{\"key\":\"A\",\"state\":\"down\"}", "missing \"frame\""},
         {"{\"frame\":0,\"press\":\"B\"}", "\"frame\" must be a whole number from 1"},

@@ -338,6 +338,16 @@ TEST_F(SniperTest, CheckNamesTheFileAndTheJsonPath) {
     EXPECT_EQ(good.OutLines(), (Lines{"2 files OK"}));
 }
 
+TEST_F(SniperTest, CheckRefusesBytesAfterTheJson) {
+    const fs::path nul = dir / "scenes" / "Nul.json";
+    WriteFile(nul, std::string("{\"objects\":[]}\0garbage", 22));
+    const Result r = Sniper({"--check", nul.string()});
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.OutLines(),
+              (Lines{nul.string() +
+                     ": not JSON: unexpected bytes after the JSON value at line 1, column 15 (byte offset 14)"}));
+}
+
 TEST_F(SniperTest, CheckTakesFilesUnderTheResourceFolderAsTemplates) {
     const std::string twoRoots = R"({"objects":[{"id":"a","name":"A"},{"id":"b","name":"B"}]})";
     WriteFile(dir / "content" / "res" / "Pair.json", twoRoots);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace {
@@ -112,6 +113,34 @@ TEST_F(AnimatorTest, DeclaredParametersGiveTheStartingValues) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "declares parameter 'speed' twice"));
     a.SetFloat("speed", 3.0f);
     EXPECT_EQ(a.GetFloat("speed"), 3.0f);
+}
+
+// A generated rig may declare a great many parameters: each is still found by name, the first of a name counts.
+TEST_F(AnimatorTest, ManyDeclaredParametersAreEachFoundByName) {
+    constexpr int kCount = 100000;
+    eng::LogCapture log(W().GetLog());
+    Animator& a = Make();
+    a.parameters.reserve(kCount + 1);
+    for (int i = 0; i < kCount; ++i) {
+        const auto kind = i % 2 ? AnimatorParameterKind::Int : AnimatorParameterKind::Float;
+        a.parameters.push_back({"p" + std::to_string(i), kind, false, static_cast<float>(i), i});
+    }
+    a.parameters.push_back({"p7", AnimatorParameterKind::Bool, true, 0.0f, 0});
+    Frames(1);
+    for (int i = 0; i < kCount; ++i) {
+        const std::string name = "p" + std::to_string(i);
+        if (i % 2)
+            ASSERT_EQ(a.GetInteger(name), i) << name;
+        else
+            ASSERT_EQ(a.GetFloat(name), static_cast<float>(i)) << name;
+    }
+    EXPECT_FALSE(a.GetBool("p7")) << "the first declaration counts";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1);
+    a.SetBool("made", true);
+    a.SetInteger("p1", -1);
+    EXPECT_TRUE(a.GetBool("made"));
+    EXPECT_EQ(a.GetInteger("p1"), -1);
+    EXPECT_EQ(a.GetInteger("p3"), 3);
 }
 
 TEST_F(AnimatorTest, SceneFileDeclaresParameters) {

@@ -76,6 +76,30 @@ TEST_F(AudioAssetLoaderTest, BadFileLogsAnErrorNamingIt) {
     std::filesystem::remove_all(root);
 }
 
+// A sound linked from outside the content folder is not read; one linked from inside it is.
+TEST_F(AudioAssetLoaderTest, SoundsLinkedFromOutsideTheContentAreNotRead) {
+    namespace fs = std::filesystem;
+    const auto base = fs::temp_directory_path() / ("audio-links-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    fs::create_directories(base / "content" / "res" / "sounds");
+    fs::create_directories(base / "outside");
+    fs::copy_file(fs::path(CONTENT_ROOT) / "res" / "sounds" / "shot.wav", base / "outside" / "shot.wav");
+    fs::copy_file(fs::path(CONTENT_ROOT) / "res" / "sounds" / "shot.wav",
+                  base / "content" / "res" / "sounds" / "own.wav");
+    fs::create_symlink(base / "outside" / "shot.wav", base / "content" / "res" / "sounds" / "stolen.wav");
+    fs::create_directory_symlink(base / "outside", base / "content" / "res" / "loot");
+    fs::create_symlink("own.wav", base / "content" / "res" / "sounds" / "alias.wav");
+    eng::ResourceLoader other(base / "content");
+    eng::RegisterAudioAssetLoader(other);
+
+    EXPECT_FALSE(Load(other, "sounds/stolen"));
+    EXPECT_FALSE(Load(other, "loot/shot"));
+    auto alias = Load(other, "sounds/alias");
+    ASSERT_TRUE(alias);
+    EXPECT_EQ(alias->Name(), "alias");
+    fs::remove_all(base);
+}
+
 /// A scene file places a source with a clip by resource path; it starts playing when the scene is built.
 TEST_F(AudioAssetLoaderTest, SceneFilePlacesAPlayingSource) {
     eng::RegisterAudioTypes();

@@ -1,6 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
+#include <btBulletCollisionCommon.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -226,6 +227,57 @@ TEST_F(PhysicsWorldTest, SpheresAndCapsulesReportExactDistanceAndNormal) {
         EXPECT_NEAR(hit->normal.z, c.normal.z, 1e-4f) << c.x;
     }
     EXPECT_EQ(HitName({3.01f, 0, 20}), "");
+}
+
+// A scene load enables its colliders at once: they are in Bullet by the end of that frame, before any query, so
+// the first shot after a load does not build the level. A few new colliders wait for the next query.
+TEST_F(PhysicsWorldTest, CollidersEnabledInBulkAreBuiltAtTheEndOfTheirFrame) {
+    eng::SceneObject& level = W().CreateObject("level");
+    level.SetActive(false);
+    for (int i = 0; i < 100; ++i)
+        BoxAt({static_cast<float>(i) * 2, 0, 10}).GetTransform().SetParent(&level.GetTransform());
+    Frames(1);
+    level.SetActive(true);
+    EXPECT_EQ(physics.BulletWorld().getNumCollisionObjects(), 0);
+    Frames(1);
+    EXPECT_EQ(physics.BulletWorld().getNumCollisionObjects(), 100);
+
+    BoxAt({0, 5, 10}, "few");
+    Frames(1);
+    EXPECT_EQ(physics.BulletWorld().getNumCollisionObjects(), 100);
+    EXPECT_EQ(HitName({0, 5, 0}), "few");
+    EXPECT_EQ(physics.BulletWorld().getNumCollisionObjects(), 101);
+}
+
+// The broadphase tree is built again over all its leaves when many colliders join; moves and removals after it
+// update single leaves. Every box stays where the rays find it.
+TEST_F(PhysicsWorldTest, ManyCollidersStayFoundAcrossTreeRebuildsMovesAndRemovals) {
+    std::vector<eng::BoxCollider*> boxes;
+    auto add = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            boxes.push_back(
+                &BoxAt({static_cast<float>(i % 30) * 3, static_cast<float>(i / 30) * 3, 10}, "b" + std::to_string(i)));
+    };
+    auto expectAll = [&] {
+        for (eng::BoxCollider* b : boxes) {
+            const Vector3 p = b->GetTransform().Position();
+            ASSERT_EQ(HitName({p.x, p.y, 0}), b->Name());
+        }
+    };
+    add(0, 90);
+    expectAll();
+    add(90, 300); // more than a quarter new: the tree is built again
+    expectAll();
+    for (std::size_t i = 0; i < boxes.size(); i += 7)
+        boxes[i]->GetTransform().SetPosition(boxes[i]->GetTransform().Position() + Vector3{0, 0, 5});
+    expectAll();
+    for (std::size_t i = 3; i < boxes.size(); i += 5) {
+        W().DestroyImmediate(boxes[i]->Object());
+        boxes[i] = nullptr;
+    }
+    std::erase(boxes, nullptr);
+    expectAll();
+    EXPECT_EQ(physics.ColliderCount(), boxes.size());
 }
 
 TEST_F(PhysicsWorldTest, CollidersLiveBeforeThePhysicsWorldAreTakenIn) {

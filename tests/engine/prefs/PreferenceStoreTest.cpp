@@ -296,14 +296,17 @@ TEST_F(PreferenceStoreWriteFailure, EachWriteKindLeavesStoreUnchanged) {
     store->SetWriteListener([&](std::string_view, std::string_view) { ++notified; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // A write that lands re-arms the report of failures, which names only the first of a run.
+        store->SetInt("other", 1);
         capture.Clear();
+        const int notifiedBefore = notified;
         c.write(*store);
+        EXPECT_EQ(notified, notifiedBefore);
         EXPECT_EQ(capture.Count(LogLevel::Error), 1);
         EXPECT_TRUE(capture.Contains(LogLevel::Error, path.string()));
         EXPECT_TRUE(capture.Contains(LogLevel::Error, "injected failure"));
         ExpectUnchanged(*store);
     }
-    EXPECT_EQ(notified, 0);
     store.reset();
     ExpectUnchanged(*PreferenceStore::Open(path, log));
 }

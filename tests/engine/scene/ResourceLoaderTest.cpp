@@ -81,6 +81,57 @@ TEST_F(ResourceLoaderTest, ResourcePathsStayInsideTheResourceFolder) {
     }
 }
 
+// Confinement goes by where a path leads, links followed, not by its text alone.
+TEST_F(ResourceLoaderTest, LinksAreFollowedOnlyInsideTheContentFolder) {
+    const fs::path outside = root.string() + "-outside";
+    fs::remove_all(outside);
+    const std::string shot = R"({"objects": [{"id": "s", "name": "Shot"}]})";
+    Write("res/templates/Own.json", shot);
+    Write("res/data/good.json", R"({"a": 1})");
+    fs::create_directories(outside / "templates");
+    std::ofstream(outside / "templates" / "Shot.json") << shot;
+    std::ofstream(outside / "data.json") << R"({"secret": true})";
+    fs::create_symlink(outside / "templates" / "Shot.json", root / "res" / "templates" / "Stolen.json");
+    fs::create_symlink(outside / "data.json", root / "res" / "data" / "stolen.json");
+    fs::create_directory_symlink(outside / "templates", root / "res" / "loot");
+    fs::create_symlink("../../..", root / "res" / "data" / "up"); // the folder above the content folder
+    fs::create_symlink("Own.json", root / "res" / "templates" / "Alias.json");
+    fs::create_directory_symlink("templates", root / "res" / "same");
+
+    eng::ResourceLoader res(root);
+    for (const char* escaping : {"templates/Stolen", "data/stolen", "loot/Shot"}) {
+        SCOPED_TRACE(escaping);
+        EXPECT_FALSE(res.Resolve(escaping, ".json"));
+        EXPECT_FALSE(res.LoadText(escaping, ".json"));
+        std::vector<eng::LoadError> errors;
+        EXPECT_EQ(res.CheckTemplate(escaping, errors).problem,
+                  fmt::format("'{}' leads outside the content folder", escaping));
+        eng::LogCapture log(W().GetLog());
+        EXPECT_FALSE(res.LoadJson(escaping, W().GetLog()));
+        EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "leads outside the content folder"));
+    }
+    const std::string aboveContent = "data/up/" + outside.filename().string() + "/data";
+    EXPECT_FALSE(res.LoadText(aboveContent, ".json"));
+
+    for (const char* inside : {"templates/Own", "templates/Alias", "same/Own"}) {
+        SCOPED_TRACE(inside);
+        std::vector<eng::LoadError> errors;
+        EXPECT_TRUE(res.CheckTemplate(inside, errors).file);
+        EXPECT_TRUE(errors.empty());
+    }
+    EXPECT_TRUE(res.LoadJson("data/good", W().GetLog()));
+
+    // The content folder itself may be a link.
+    const fs::path linkedRoot = root.string() + "-link";
+    fs::remove_all(linkedRoot);
+    fs::create_directory_symlink(root, linkedRoot);
+    eng::ResourceLoader viaLink(linkedRoot);
+    EXPECT_TRUE(viaLink.LoadText("templates/Alias", ".json"));
+    EXPECT_FALSE(viaLink.LoadText("templates/Stolen", ".json"));
+    fs::remove(linkedRoot);
+    fs::remove_all(outside);
+}
+
 TEST_F(ResourceLoaderTest, MissingJsonGivesNoneAndMalformedJsonLogsTheFile) {
     eng::ResourceLoader res(root);
     Write("res/data/good.json", R"({"a": [1, 2]})");
@@ -106,6 +157,47 @@ TEST_F(ResourceLoaderTest, JsonDepthIsBounded) {
     std::string quoted = "[\"" + std::string(300, '[') + "\\\"[\"]";
     EXPECT_TRUE(eng::ParseBoundedJson(quoted, error)) << error;
     EXPECT_FALSE(eng::ParseBoundedJson(std::string(100000, '{'), error));
+}
+
+// The parser stops at a NUL byte as at the end of the text: what follows one must not pass unseen.
+TEST_F(ResourceLoaderTest, BytesAfterTheJsonValueAreRefused) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string text;
+        std::string error; // how the error starts; empty: parses
+    };
+    const Case cases[] = {
+        {"{\"objects\":[]}\0garbage"s, "unexpected bytes after the JSON value at line 1, column 15 (byte offset 14)"},
+        {"{\"objects\":[]}\n \n\0"s, "unexpected bytes after the JSON value at line 3, column 1 (byte offset 17)"},
+        {"{\"objects\":[]} \n"s, ""},
+        {"{\"objects\":[]} x"s, "parse error at line 1, column 16: syntax error while parsing value"},
+        {"\0{}"s, "parse error at line 1, column 1: syntax error while parsing value - unexpected end of input"},
+        {"{\"a\":\"b\0c\"}"s, "parse error at line 1, column 8: syntax error while parsing value - invalid string"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_EQ(eng::ParseBoundedJson(c.text, error).has_value(), c.error.empty());
+        EXPECT_TRUE(error.starts_with(c.error)) << error;
+        if (c.error.starts_with("unexpected")) {
+            EXPECT_EQ(error, c.error);
+        }
+    }
+
+    // Every reader of content names the file.
+    Write("scenes/Nul.json", "{\"objects\":[]}\0garbage"s);
+    Write("res/data/nul.json", "{\"a\":1}\0{\"b\":2}"s);
+    eng::ResourceLoader res(root);
+    std::vector<eng::LoadError> errors;
+    EXPECT_FALSE(eng::SceneFile::Load(root / "scenes/Nul.json", res, errors));
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].ToString(), (root / "scenes/Nul.json").generic_string() +
+                                        ": not JSON: unexpected bytes after the JSON value at line 1, column 15 "
+                                        "(byte offset 14)");
+    eng::LogCapture log(W().GetLog());
+    EXPECT_FALSE(res.LoadJson("data/nul", W().GetLog()));
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Error, "res/data/nul.json: not JSON: unexpected bytes after the JSON value"));
 }
 
 TEST_F(ResourceLoaderTest, TemplateIsParsedAndBuiltOnceAndCached) {

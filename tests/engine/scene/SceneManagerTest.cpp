@@ -277,6 +277,33 @@ TEST_F(SceneManagerTest, RefusedNamesAreLoggedWithTheSceneAndChangeNothing) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, (content / "scenes" / "Nope.json").generic_string()));
 }
 
+// A scene file, or the scenes folder, linked from outside the content folder is refused; links inside it work.
+TEST_F(SceneManagerTest, ScenesLinkedFromOutsideTheContentAreRefused) {
+    const fs::path outside = content.string() + "-outside";
+    fs::remove_all(outside);
+    WriteFile(outside / "Secret.json", SceneText({"Secret"}));
+    fs::create_symlink(outside / "Secret.json", content / "scenes" / "Secret.json");
+    fs::create_symlink("Menu.json", content / "scenes" / "MenuAlias.json");
+    {
+        eng::LogCapture log(W().GetLog());
+        EXPECT_FALSE(manager.LoadScene("Secret"));
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "Scene 'Secret' couldn't be loaded: its file leads outside the "
+                                                  "content folder"));
+        EXPECT_EQ(W().FindObject("Secret"), nullptr);
+    }
+    EXPECT_TRUE(manager.LoadScene("MenuAlias"));
+    EXPECT_NE(W().FindObject("MenuRoot"), nullptr);
+
+    fs::rename(content / "scenes", content / "own-scenes");
+    fs::create_directory_symlink(outside, content / "scenes");
+    EXPECT_FALSE(manager.LoadScene("Secret"));
+    fs::remove(content / "scenes");
+    fs::create_directory_symlink("own-scenes", content / "scenes");
+    EXPECT_TRUE(manager.LoadScene("Range"));
+    EXPECT_NE(W().FindObject("RangeRoot"), nullptr);
+    fs::remove_all(outside);
+}
+
 TEST_F(SceneManagerTest, BrokenSceneFileLeavesTheCurrentSceneInPlace) {
     ASSERT_TRUE(manager.LoadScene("Menu"));
     WriteFile(content / "scenes" / "Broken.json", BrokenText());

@@ -15,7 +15,7 @@ RunEventBridge::RunEventBridge(eng::World& world, eng::SceneManager* scenes, eng
         unloadedId_ = scenes_->sceneUnloaded.Add([&events](eng::Scene& scene) { events.sceneUnloaded.Invoke(scene); });
     }
     if (prefs_)
-        prefs_->SetWriteListener(
+        writtenId_ = prefs_->written.Add(
             [&events](std::string_view key, std::string_view value) { events.preferenceWritten.Invoke(key, value); });
 }
 
@@ -24,7 +24,7 @@ RunEventBridge::~RunEventBridge() {
         scenes_->sceneLoaded.Remove(loadedId_);
         scenes_->sceneUnloaded.Remove(unloadedId_);
     }
-    if (prefs_) prefs_->SetWriteListener(nullptr);
+    if (prefs_) prefs_->written.Remove(writtenId_);
 }
 
 } // namespace app

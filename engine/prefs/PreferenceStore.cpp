@@ -89,8 +89,8 @@ struct PreferenceStore::Impl {
     sqlite::Statement upsert, remove, removeAll, begin, commit, rollback;
     // Mirrors the table exactly: updated only after SQLite reports success.
     std::unordered_map<std::string, Value, KeyHash, std::equal_to<>> cache;
-    // Shared so that a listener replacing itself while it runs is not destroyed under its own call.
-    std::shared_ptr<const WriteListener> listener;
+    // The owning store's event; null while no store owns this state.
+    const Event<std::string_view, std::string_view>* written = nullptr;
     // Set by a failed write and cleared by one that lands: a full disk fails every write until space is freed,
     // and one error for the whole run of failures says it; one per shot would drown the log.
     bool failing = false;
@@ -113,6 +113,7 @@ struct PreferenceStore::Impl {
     void RollbackIfOpen();
     void Store(std::string_view key, Value value);
     void Notify(std::string_view key, std::string_view text) const;
+    bool Heard() const { return written && written->Count() > 0; }
     template <class... A> void WriteFailed(fmt::format_string<A...> f, A&&... a) {
         if (failing) return;
         failing = true;
@@ -355,7 +356,7 @@ void PreferenceStore::Impl::Store(std::string_view key, Value value) {
         return;
     }
     failing = false;
-    std::string text = listener ? TextOf(value) : std::string();
+    std::string text = Heard() ? TextOf(value) : std::string();
     auto it = cache.find(key);
     if (it == cache.end())
         cache.emplace(std::string(key), std::move(value));
@@ -365,12 +366,10 @@ void PreferenceStore::Impl::Store(std::string_view key, Value value) {
 }
 
 void PreferenceStore::Impl::Notify(std::string_view key, std::string_view text) const {
-    if (!listener) return;
-    std::shared_ptr<const WriteListener> pinned = listener;
-    (*pinned)(key, text);
+    if (Heard()) written->Invoke(key, text);
 }
 
-PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->written = &written; }
 
 PreferenceStore::~PreferenceStore() = default;
 
@@ -501,14 +500,11 @@ void PreferenceStore::Apply(const Batch& batch) {
         else
             s.cache.erase(op.key);
     }
-    if (!s.listener) return;
+    if (!s.Heard()) return;
     for (const Batch::Op& op : batch.ops_)
         if (op.value) s.Notify(op.key, Impl::TextOf(*op.value));
 }
 
-void PreferenceStore::SetWriteListener(WriteListener listener) {
-    impl_->listener = listener ? std::make_shared<const WriteListener>(std::move(listener)) : nullptr;
-}
 
 bool PreferenceStore::IsInMemory() const {
     return impl_->inMemory;

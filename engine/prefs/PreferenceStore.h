@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Event.h"
 #include "engine/core/Log.h"
 
 #include <cstddef>
@@ -24,10 +25,6 @@ private:
     using Value = std::variant<float, std::int32_t, std::string>;
 
 public:
-    /// Receives the key and the value's text form (FormatFloat for floats) after each successful set; deletes
-    /// are not reported.
-    using WriteListener = std::function<void(std::string_view key, std::string_view value)>;
-
     /// Writes recorded for Apply, which lands all of them or none. A later write to the same key wins.
     class Batch {
     public:
@@ -89,8 +86,9 @@ public:
     /// failed write.
     void Apply(const Batch& batch);
 
-    /// Replaces the write observer (an empty function removes it). The observer may use the store.
-    void SetWriteListener(WriteListener listener);
+    /// Raised with the key and the value's text form (FormatFloat for floats) after each successful set; deletes
+    /// are not reported. Listeners may use the store, and add or remove listeners while they run.
+    Event<std::string_view, std::string_view> written;
 
     /// True when nothing reaches the disk: made by InMemory, or Open could not use (or write) its file.
     bool IsInMemory() const;

@@ -130,7 +130,8 @@ TEST_P(PreferenceStoreKinds, BatchLandsInOrder) {
 
 TEST_P(PreferenceStoreKinds, ListenerSeesEachSetWithItsText) {
     std::vector<std::pair<std::string, std::string>> seen;
-    store->SetWriteListener([&](std::string_view key, std::string_view value) { seen.emplace_back(key, value); });
+    const int id =
+        store->written.Add([&](std::string_view key, std::string_view value) { seen.emplace_back(key, value); });
     store->SetFloat("f", 49.0f);
     store->SetFloat("g", 0.1f);
     store->SetFloat("h", -0.5f);
@@ -146,18 +147,19 @@ TEST_P(PreferenceStoreKinds, ListenerSeesEachSetWithItsText) {
         {"f", "49"}, {"g", "0.1"}, {"h", "-0.5"}, {"i", "-12"}, {"s", "as is"}, {"b1", "1"}, {"b2", "0.000001"}};
     EXPECT_EQ(seen, expected);
 
-    store->SetWriteListener(nullptr);
+    store->written.Remove(id);
     store->SetInt("quiet", 1);
     EXPECT_EQ(seen.size(), expected.size());
 }
 
 TEST_P(PreferenceStoreKinds, ListenerMayUseTheStoreAndReplaceItself) {
     int calls = 0;
-    store->SetWriteListener([&](std::string_view key, std::string_view) {
+    int id = 0;
+    id = store->written.Add([&](std::string_view key, std::string_view) {
         ++calls;
         // It sees the write it is told about, may write itself, and may drop itself while it runs.
         EXPECT_EQ(store->GetInt(key), 1);
-        store->SetWriteListener(nullptr);
+        store->written.Remove(id);
         store->SetInt("from-listener", 2);
     });
     store->SetInt("k", 1);
@@ -293,7 +295,7 @@ TEST_F(PreferenceStoreWriteFailure, EachWriteKindLeavesStoreUnchanged) {
         {"DeleteAll", [](PreferenceStore& s) { s.DeleteAll(); }},
     };
     int notified = 0;
-    store->SetWriteListener([&](std::string_view, std::string_view) { ++notified; });
+    store->written.Add([&](std::string_view, std::string_view) { ++notified; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         // A write that lands re-arms the report of failures, which names only the first of a run.
@@ -319,7 +321,7 @@ TEST_F(PreferenceStoreWriteFailure, BatchFailingHalfwayLeavesNothing) {
         PoisonKey(path, mode);
         store = PreferenceStore::Open(path, log);
         int notified = 0;
-        store->SetWriteListener([&](std::string_view, std::string_view) { ++notified; });
+        store->written.Add([&](std::string_view, std::string_view) { ++notified; });
         capture.Clear();
 
         PreferenceStore::Batch batch;

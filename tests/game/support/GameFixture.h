@@ -55,7 +55,7 @@ protected:
         eng::RegisterAudioAssetLoader(resources);
         W().SetService(prefs.get());
         audio.SetBackend(std::make_unique<JournalBackend>(journal));
-        prefs->SetWriteListener([this](std::string_view key, std::string_view value) {
+        observers.Add(prefs->written, [this](std::string_view key, std::string_view value) {
             journal.push_back(fmt::format("pref {} {}", key, value));
         });
         eng::RunEvents& events = W().Events();
@@ -73,7 +73,6 @@ protected:
     ~GameFixture() override {
         // The observers write into members that go before the World does.
         observers.Clear();
-        prefs->SetWriteListener(nullptr);
         W().SetService<eng::PreferenceStore>(nullptr);
         W().SetService<eng::ResourceLoader>(nullptr);
         W().SetService<eng::Screen>(nullptr);

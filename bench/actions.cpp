@@ -150,11 +150,8 @@ BENCHMARK(BM_EmptyFrame);
 // plain C++ (goal: <= 3), inline and as a hand-written loop over the same actions, and the resumable list's
 // run beyond the one frame it takes.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
     const double list = reporter.Time("BM_InstantList");
     const double plain = reporter.Time("BM_PlainWork");
     if (list > 0.0 && plain > 0.0) std::printf("ratio_instant_list_vs_plain: %.2f\n", list / plain);

@@ -123,10 +123,8 @@ BENCHMARK(BM_MapFind)->Apply(Counts);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
     std::printf("\nratios to a plain std::unordered_map over the same names\n");
     for (std::int64_t n : kCounts) {
         const std::string arg = "/" + std::to_string(n);
@@ -135,5 +133,4 @@ int main(int argc, char** argv) {
         reporter.PrintRatio("get of a float parameter, " + std::to_string(n) + " declared", "BM_AnimatorGetFloat" + arg,
                             "BM_MapFind" + arg);
     }
-    benchmark::Shutdown();
 }

@@ -196,11 +196,8 @@ BENCHMARK(BM_Signals2)->Arg(0)->Arg(1)->Arg(4)->Arg(16);
 // vector of std::function (goal: <= 2) and Boost.Signals2's time as a ratio of the bus's (goal: >= 3); then the
 // engine's event against a plain loop over a vector of std::function.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
     for (const char* n : {"0", "1", "4", "16"}) {
         const std::string suffix = std::string("/") + n;
         const double bus = reporter.Time("BM_Bus" + suffix);

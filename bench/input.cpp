@@ -75,11 +75,8 @@ BENCHMARK(BM_KeyPresses)->Arg(1000)->Arg(4000)->Arg(16000);
 // Besides Google Benchmark's own output, prints for each event count the touch frames' time as a ratio of the
 // key frame's (goal: about the same ratio at every count, not one growing with the count).
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
     for (const char* n : {"1000", "4000", "16000"}) {
         const std::string suffix = std::string("/") + n;
         const double keys = reporter.Time("BM_KeyPresses" + suffix);

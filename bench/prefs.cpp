@@ -161,14 +161,11 @@ BENCHMARK(BM_RawSqliteGet);
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
     std::printf("\nratios of time per set + get pair (or per get)\n");
     reporter.PrintRatio("file store / in-memory store", "BM_FileStorePair", "BM_MemoryStorePair");
     reporter.PrintRatio("file store / raw SQLite, synchronous=NORMAL", "BM_FileStorePair", "BM_RawSqliteNormalPair");
     reporter.PrintRatio("raw SQLite with fsync (FULL) / file store", "BM_RawSqliteFsyncPair", "BM_FileStorePair");
     reporter.PrintRatio("prepared SELECT / cached get", "BM_RawSqliteGet", "BM_FileStoreGet");
-    benchmark::Shutdown();
 }

@@ -192,11 +192,8 @@ BENCHMARK(BM_StartFinish);
 // Besides Google Benchmark's own output, prints the routines' time as a ratio of each peer's (goal for
 // the switch peer: <= 1.5). Run with --benchmark_repetitions=N to compare medians.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
     const double routines = reporter.Time("BM_ParkedRoutines");
     for (const char* peer : {"BM_SwitchMachines", "BM_VirtualMachines", "BM_BareResume"}) {
         const double time = reporter.Time(peer);

@@ -42,4 +42,14 @@ private:
     std::map<std::string, double> times_;
 };
 
+/// Runs the benchmarks the command line selects through `reporter`, then shuts the library down (the reporter
+/// keeps its times for the ratios); false when an argument is unknown.
+inline bool RunBenchmarks(int& argc, char** argv, RatioReporter& reporter) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return false;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return true;
+}
+
 } // namespace bench

@@ -25,6 +25,9 @@ enum class Material : std::int32_t {
 /// (the diameter, also along z) and `y` high along the object's y axis (a capsule's height includes its rounded
 /// ends; a sphere with y != x is stretched); a Plane lies in the object's xz plane, `x` by `z`, seen from its +y side
 /// only.
+///
+/// While enabled it is listed in the World's RendererVisibility, when there is one, which tells the object's
+/// IVisibilityHandler components when the shape comes into and goes out of the cameras' view.
 class ShapeRenderer : public Behavior {
 public:
     Shape shape = Shape::Box;
@@ -40,6 +43,11 @@ public:
         v("material", material);
         v("castShadows", castShadows);
     }
+
+    /// Joins the World's RendererVisibility, when there is one.
+    void OnEnabled() override;
+    /// Leaves it: at its next evaluation the renderer counts as in no view.
+    void OnDisabled() override;
 };
 
 } // namespace eng

@@ -41,7 +41,38 @@ Touch Input::GetTouch(int index) const {
 float Input::GetAxis(std::string_view name) const {
     if (name == MOUSE_X) return mouseDelta_.x;
     if (name == MOUSE_Y) return -mouseDelta_.y;
+    if (name == HORIZONTAL) return horizontal_;
+    if (name == VERTICAL) return vertical_;
     return 0.0f;
+}
+
+float Input::GetAxisRaw(std::string_view name) const {
+    if (name == HORIZONTAL) return RawAxis(Key::D, Key::Right, Key::A, Key::Left);
+    if (name == VERTICAL) return RawAxis(Key::W, Key::Up, Key::S, Key::Down);
+    return GetAxis(name);
+}
+
+float Input::RawAxis(Key plus, Key plusAlt, Key minus, Key minusAlt) const {
+    const bool p = GetKey(plus) || GetKey(plusAlt);
+    const bool m = GetKey(minus) || GetKey(minusAlt);
+    return static_cast<float>(static_cast<int>(p) - static_cast<int>(m));
+}
+
+namespace {
+float Smoothed(float value, float raw, float dt) {
+    if (raw == 0.0f) {
+        const float step = Input::AXIS_GRAVITY * dt;
+        return value > step ? value - step : (value < -step ? value + step : 0.0f);
+    }
+    if (value * raw < 0.0f) value = 0.0f;
+    const float next = value + raw * Input::AXIS_SENSITIVITY * dt;
+    return raw > 0.0f ? (next > raw ? raw : next) : (next < raw ? raw : next);
+}
+} // namespace
+
+void Input::SmoothAxes(float dt) {
+    horizontal_ = Smoothed(horizontal_, GetAxisRaw(HORIZONTAL), dt);
+    vertical_ = Smoothed(vertical_, GetAxisRaw(VERTICAL), dt);
 }
 
 std::optional<WidgetInfo> Input::LocateWidget(std::string_view name) const {
@@ -81,6 +112,7 @@ void Input::Frame() {
     for (const InputEvent& e : applying_)
         Apply(e);
     applying_.clear();
+    SmoothAxes(world_.GetTime().unscaledDeltaTime);
 }
 
 void Input::Apply(const InputEvent& e) {

@@ -2,6 +2,7 @@
 
 #include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
+#include "engine/input/KeyCode.h"
 #include "engine/input/PointerEvent.h"
 #include "engine/input/Touch.h"
 #include "engine/input/WidgetInfo.h"
@@ -52,21 +53,49 @@ public:
     /// Whether the key went up this frame.
     bool GetKeyUp(Key key) const { return Has(key, kReleased); }
 
+    /// The same for a stored key code: a key's code reads the key, a mouse button's code the button (MouseLeft
+    /// is button 0); KeyCode::None and numbers that are no code read false.
+    bool GetKey(KeyCode code) const { return HasCode(code, kHeld); }
+    bool GetKeyDown(KeyCode code) const { return HasCode(code, kPressed); }
+    bool GetKeyUp(KeyCode code) const { return HasCode(code, kReleased); }
+
     /// Whether the mouse button is held; false for buttons out of range.
     bool GetMouseButton(int button) const { return HasButton(button, kHeld); }
     bool GetMouseButtonDown(int button) const { return HasButton(button, kPressed); }
     bool GetMouseButtonUp(int button) const { return HasButton(button, kReleased); }
     /// The mouse's last known position: pixels, top-left origin, y down.
     Vector2 MousePosition() const { return mousePosition_; }
+    /// Whether the mouse has reported a position (moved or pressed) since this Input was made; on a touch-only
+    /// device it never does, and MousePosition() means nothing.
+    bool MousePresent() const { return mouseSeen_; }
 
     /// Name of the axis of the mouse's movement to the right.
     static constexpr std::string_view MOUSE_X = "Mouse X";
     /// Name of the axis of the mouse's movement upwards.
     static constexpr std::string_view MOUSE_Y = "Mouse Y";
-    /// A named axis: MOUSE_X and MOUSE_Y are the pixels the mouse moved this frame, to the right and upwards
+    /// Name of the keyboard's left-right axis: D or Right towards +1, A or Left towards -1.
+    static constexpr std::string_view HORIZONTAL = "Horizontal";
+    /// Name of the keyboard's up-down axis: W or Up towards +1, S or Down towards -1.
+    static constexpr std::string_view VERTICAL = "Vertical";
+
+    /// How fast a keyboard axis moves towards the direction held, in units per real second: from rest to full
+    /// deflection in a third of a second.
+    static constexpr float AXIS_SENSITIVITY = 3.0f;
+    /// How fast a keyboard axis falls back to 0 once no key of it is held (or both directions are), in units per
+    /// real second.
+    static constexpr float AXIS_GRAVITY = 3.0f;
+
+    /// A named axis. MOUSE_X and MOUSE_Y are the pixels the mouse moved this frame, to the right and upwards
     /// (screen y grows downwards, so "Mouse Y" is its negated change); the first position ever seen moves
-    /// nothing. 0 for any other name.
+    /// nothing. HORIZONTAL and VERTICAL are smoothed, in [-1, 1]: each frame the value moves towards the raw
+    /// value by AXIS_SENSITIVITY (a direction held) or AXIS_GRAVITY (none) times the frame's real seconds, and
+    /// pressing the opposite direction snaps it to 0 first, so turning round never drifts through the old
+    /// direction. Real seconds, so the keys answer the same in slow motion and at time scale 0. 0 for any other
+    /// name.
     float GetAxis(std::string_view name) const;
+    /// A named axis without smoothing: HORIZONTAL and VERTICAL are -1, 0 or 1 from the keys held after this
+    /// frame's events (opposite keys cancel); the mouse axes as GetAxis. 0 for any other name.
+    float GetAxisRaw(std::string_view name) const;
 
     /// Touches of this frame in the order they began; those that ended this frame are still listed.
     int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -106,6 +135,14 @@ private:
     bool HasButton(int button, std::uint8_t bit) const {
         return button >= 0 && button < kMouseButtonCount && (buttons_[static_cast<std::size_t>(button)] & bit) != 0;
     }
+    bool HasCode(KeyCode code, std::uint8_t bit) const {
+        if (const int button = MouseButtonOfCode(code); button >= 0) return HasButton(button, bit);
+        const std::optional<Key> key = KeyOfCode(code);
+        return key && Has(*key, bit);
+    }
+    /// -1, 0 or 1 from the keys of one axis held now.
+    float RawAxis(Key plus, Key plusAlt, Key minus, Key minusAlt) const;
+    void SmoothAxes(float dt);
 
     void Frame();
     void Apply(const InputEvent& e);
@@ -125,6 +162,8 @@ private:
     Vector2 mousePosition_;
     bool mouseSeen_ = false;
     Vector2 mouseDelta_; // this frame's movement, pixels, y down
+    float horizontal_ = 0.0f; // smoothed HORIZONTAL
+    float vertical_ = 0.0f;   // smoothed VERTICAL
     std::vector<ActiveTouch> touches_;
     std::unordered_map<int, std::size_t> liveTouches_; // finger id -> index in touches_ of its live touch
     std::vector<PointerEvent> pointerEvents_;

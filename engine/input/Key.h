@@ -6,24 +6,33 @@
 
 namespace eng {
 
-// One table for the enumerators and their text, so the two cannot drift apart.
+// One table for the enumerators and their text, so the two cannot drift apart. Keys are only ever added at the end,
+// and F13 follows F12, so ranges that are counted (letters, digits, F keys) stay contiguous.
 // clang-format off
-#define ENG_INPUT_KEYS(X)                                                                                             \
-    X(A, "A") X(B, "B") X(C, "C") X(D, "D") X(E, "E") X(F, "F") X(G, "G") X(H, "H") X(I, "I") X(J, "J") X(K, "K")     \
-    X(L, "L") X(M, "M") X(N, "N") X(O, "O") X(P, "P") X(Q, "Q") X(R, "R") X(S, "S") X(T, "T") X(U, "U") X(V, "V")     \
-    X(W, "W") X(X, "X") X(Y, "Y") X(Z, "Z")                                                                           \
-    X(Digit0, "0") X(Digit1, "1") X(Digit2, "2") X(Digit3, "3") X(Digit4, "4") X(Digit5, "5") X(Digit6, "6")          \
-    X(Digit7, "7") X(Digit8, "8") X(Digit9, "9")                                                                      \
-    X(Space, "Space") X(Return, "Return") X(Escape, "Escape") X(Tab, "Tab") X(Backspace, "Backspace")                 \
-    X(Delete, "Delete") X(Insert, "Insert") X(Home, "Home") X(End, "End") X(PageUp, "PageUp")                         \
-    X(PageDown, "PageDown") X(Left, "Left") X(Right, "Right") X(Up, "Up") X(Down, "Down")                             \
-    X(LeftShift, "LeftShift") X(RightShift, "RightShift") X(LeftControl, "LeftControl")                               \
-    X(RightControl, "RightControl") X(LeftAlt, "LeftAlt") X(RightAlt, "RightAlt")                                     \
-    X(Minus, "Minus") X(Equals, "Equals") X(Comma, "Comma") X(Period, "Period") X(Slash, "Slash")                     \
-    X(Semicolon, "Semicolon") X(Quote, "Quote") X(LeftBracket, "LeftBracket") X(RightBracket, "RightBracket")         \
-    X(Backslash, "Backslash") X(BackQuote, "BackQuote")                                                               \
-    X(F1, "F1") X(F2, "F2") X(F3, "F3") X(F4, "F4") X(F5, "F5") X(F6, "F6") X(F7, "F7") X(F8, "F8") X(F9, "F9")       \
-    X(F10, "F10") X(F11, "F11") X(F12, "F12")
+#define ENG_INPUT_KEYS(ENTRY)                                                                                         \
+    ENTRY(A, "A") ENTRY(B, "B") ENTRY(C, "C") ENTRY(D, "D") ENTRY(E, "E") ENTRY(F, "F") ENTRY(G, "G") ENTRY(H, "H")   \
+    ENTRY(I, "I") ENTRY(J, "J") ENTRY(K, "K") ENTRY(L, "L") ENTRY(M, "M") ENTRY(N, "N") ENTRY(O, "O") ENTRY(P, "P")   \
+    ENTRY(Q, "Q") ENTRY(R, "R") ENTRY(S, "S") ENTRY(T, "T") ENTRY(U, "U") ENTRY(V, "V") ENTRY(W, "W") ENTRY(X, "X")   \
+    ENTRY(Y, "Y") ENTRY(Z, "Z") ENTRY(Digit0, "0") ENTRY(Digit1, "1") ENTRY(Digit2, "2") ENTRY(Digit3, "3")           \
+    ENTRY(Digit4, "4") ENTRY(Digit5, "5") ENTRY(Digit6, "6") ENTRY(Digit7, "7") ENTRY(Digit8, "8")                    \
+    ENTRY(Digit9, "9") ENTRY(Space, "Space") ENTRY(Return, "Return") ENTRY(Escape, "Escape") ENTRY(Tab, "Tab")        \
+    ENTRY(Backspace, "Backspace") ENTRY(Delete, "Delete") ENTRY(Insert, "Insert") ENTRY(Home, "Home")                 \
+    ENTRY(End, "End") ENTRY(PageUp, "PageUp") ENTRY(PageDown, "PageDown") ENTRY(Left, "Left") ENTRY(Right, "Right")   \
+    ENTRY(Up, "Up") ENTRY(Down, "Down") ENTRY(LeftShift, "LeftShift") ENTRY(RightShift, "RightShift")                 \
+    ENTRY(LeftControl, "LeftControl") ENTRY(RightControl, "RightControl") ENTRY(LeftAlt, "LeftAlt")                   \
+    ENTRY(RightAlt, "RightAlt") ENTRY(Minus, "Minus") ENTRY(Equals, "Equals") ENTRY(Comma, "Comma")                   \
+    ENTRY(Period, "Period") ENTRY(Slash, "Slash") ENTRY(Semicolon, "Semicolon") ENTRY(Quote, "Quote")                 \
+    ENTRY(LeftBracket, "LeftBracket") ENTRY(RightBracket, "RightBracket") ENTRY(Backslash, "Backslash")               \
+    ENTRY(BackQuote, "BackQuote") ENTRY(F1, "F1") ENTRY(F2, "F2") ENTRY(F3, "F3") ENTRY(F4, "F4") ENTRY(F5, "F5")     \
+    ENTRY(F6, "F6") ENTRY(F7, "F7") ENTRY(F8, "F8") ENTRY(F9, "F9") ENTRY(F10, "F10") ENTRY(F11, "F11")               \
+    ENTRY(F12, "F12") ENTRY(F13, "F13") ENTRY(F14, "F14") ENTRY(F15, "F15") ENTRY(Keypad0, "Keypad0")                 \
+    ENTRY(Keypad1, "Keypad1") ENTRY(Keypad2, "Keypad2") ENTRY(Keypad3, "Keypad3") ENTRY(Keypad4, "Keypad4")           \
+    ENTRY(Keypad5, "Keypad5") ENTRY(Keypad6, "Keypad6") ENTRY(Keypad7, "Keypad7") ENTRY(Keypad8, "Keypad8")           \
+    ENTRY(Keypad9, "Keypad9") ENTRY(KeypadPeriod, "KeypadPeriod") ENTRY(KeypadDivide, "KeypadDivide")                 \
+    ENTRY(KeypadMultiply, "KeypadMultiply") ENTRY(KeypadMinus, "KeypadMinus") ENTRY(KeypadPlus, "KeypadPlus")         \
+    ENTRY(KeypadEnter, "KeypadEnter") ENTRY(KeypadEquals, "KeypadEquals") ENTRY(CapsLock, "CapsLock")                 \
+    ENTRY(NumLock, "NumLock") ENTRY(ScrollLock, "ScrollLock") ENTRY(Pause, "Pause") ENTRY(Print, "Print")             \
+    ENTRY(Menu, "Menu") ENTRY(LeftCommand, "LeftCommand") ENTRY(RightCommand, "RightCommand")
 // clang-format on
 
 /// A keyboard key, named after what it is on a US layout (its position, not the character it types).

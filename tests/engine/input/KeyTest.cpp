@@ -29,7 +29,7 @@ TEST(Key, NamesAsScriptsWriteThem) {
 }
 
 TEST(Key, RefusesOtherText) {
-    for (const char* text : {"", "None", "space", "a", "SPACE", " Space", "Space ", "10", "F13", "Count"})
+    for (const char* text : {"", "None", "space", "a", "SPACE", " Space", "Space ", "10", "F16", "Count"})
         EXPECT_FALSE(eng::ParseKey(text).has_value()) << '"' << text << '"';
 }
 

@@ -19,12 +19,13 @@ class World;
 /// renderer that came into some view has OnEnteredView called on the IVisibilityHandler components of its object;
 /// one that is in no view any more, OnLeftView. A renderer that is disabled, or whose object is switched off or
 /// destroyed, counts as in no view: its object's handlers that are still live hear OnLeftView. Only its own
-/// object hears, not its parents: visibility belongs to the object that draws.
+/// object hears, not its parents: visibility belongs to the object that draws. A handler that is not live when a
+/// change is told never hears of it, so one switched off and on again may hear OnEnteredView twice in a row.
 ///
-/// Order: renderers in the order they were first enabled (adopted ones in hierarchy order); every change of an
-/// evaluation is decided before any handler runs, so a handler that moves objects or cameras, or switches
-/// renderers, changes what the next evaluation sees, not the notices of this one. A handler that throws is
-/// logged through the guard and ends only its own call.
+/// Order: renderers in the order they were enabled (adopted ones in hierarchy order; one switched off and on again
+/// within a frame keeps its place). Every change of an evaluation is decided before any handler runs, so a handler
+/// that moves objects or cameras, or switches renderers, changes what the next evaluation sees, not the notices of
+/// this one. A handler that throws is logged through the guard and ends only its own call.
 ///
 /// Made beside the World (after the CameraRegistry, when there is one) and destroyed before it; it registers
 /// itself as the World's RendererVisibility service and adopts the renderers already enabled. Cameras are the

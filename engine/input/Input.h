@@ -161,7 +161,7 @@ private:
     std::array<std::uint8_t, kMouseButtonCount> buttons_{};
     Vector2 mousePosition_;
     bool mouseSeen_ = false;
-    Vector2 mouseDelta_; // this frame's movement, pixels, y down
+    Vector2 mouseDelta_;      // this frame's movement, pixels, y down
     float horizontal_ = 0.0f; // smoothed HORIZONTAL
     float vertical_ = 0.0f;   // smoothed VERTICAL
     std::vector<ActiveTouch> touches_;

@@ -124,8 +124,7 @@ ScenePointerDispatcher::Sample ScenePointerDispatcher::SampleAt(Vector2 inputPoi
     return s;
 }
 
-ScenePointerData ScenePointerDispatcher::Data(const Sample& s, int pointerId, int button,
-                                              Vector2 pressPosition) const {
+ScenePointerData ScenePointerDispatcher::Data(const Sample& s, int pointerId, int button, Vector2 pressPosition) const {
     ScenePointerData d;
     d.pointerId = pointerId;
     d.button = button;

@@ -3,6 +3,7 @@
 #include "engine/core/NumberText.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/input/KeyCode.h"
 #include "tests/support/WorldFixture.h"
 
 #include <gtest/gtest.h>
@@ -49,6 +50,20 @@ TEST(InputScript, ParsesEveryKindOfLine) {
     EXPECT_EQ(a[5].position.y, -0.5f);
     EXPECT_EQ(a[6].type, ScriptAction::Type::StickRelease);
     EXPECT_EQ(a[6].frame, 65u);
+}
+
+TEST(InputScript, EveryKeyAScenesCodeNamesIsScriptedByThatName) {
+    // A scene's "keyCode": "E" and a script's {"key":"E"} must be one key, or a scripted run cannot fire what the
+    // scene waits for. The mouse buttons' codes are scripted as pointer lines instead.
+    for (const auto& [name, number] : eng::EnumOf<eng::KeyCode>().values) {
+        const std::optional<eng::Key> key = eng::KeyOfCode(static_cast<eng::KeyCode>(number));
+        if (!key) continue;
+        std::string error;
+        const auto script =
+            InputScript::Parse("{\"frame\":1,\"key\":\"" + name + "\",\"state\":\"down\"}", "s.jsonl", error);
+        ASSERT_TRUE(script) << name << ": " << error;
+        EXPECT_EQ(script->actions.at(0).key, *key) << name;
+    }
 }
 
 TEST(InputScript, MalformedLinesNameTheFileAndLine) {

@@ -159,7 +159,7 @@ TEST_F(InputTest, MouseAxesAreThisFramesMovementWithYUp) {
     Frames(1);
     EXPECT_EQ(input.GetAxis(eng::Input::MOUSE_X), 30.0f);
     EXPECT_EQ(input.GetAxis(eng::Input::MOUSE_Y), 10.0f) << "up the screen is positive";
-    EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f) << "no other axes yet";
+    EXPECT_EQ(input.GetAxis("Horizontal"), 0.0f) << "the mouse does not move the keyboard's axes";
 
     Frames(1);
     EXPECT_EQ(input.GetAxis("Mouse X"), 0.0f) << "movement lasts one frame";
@@ -167,6 +167,97 @@ TEST_F(InputTest, MouseAxesAreThisFramesMovementWithYUp) {
     Frames(1);
     EXPECT_EQ(input.GetAxis("Mouse X"), -10.0f);
     EXPECT_EQ(input.GetAxis("Mouse Y"), -10.0f);
+}
+
+TEST_F(InputTest, StoredKeyCodesReadTheKeyOrTheMouseButton) {
+    // Per frame: the events queued before it, then "held down up" through the codes of Space and of the right
+    // mouse button, each next to what the key and the button themselves read.
+    struct FrameCase {
+        std::vector<InputEvent> events;
+        std::string space;
+        std::string right;
+    };
+    const InputEvent spaceDown = InputEvent::KeyChange(Key::Space, true);
+    const InputEvent spaceUp = InputEvent::KeyChange(Key::Space, false);
+    const InputEvent rightDown = InputEvent::Pointer(PointerKind::Down, {5, 5}, eng::kMousePointer, 1);
+    const InputEvent rightUp = InputEvent::Pointer(PointerKind::Up, {5, 5}, eng::kMousePointer, 1);
+    const std::vector<FrameCase> frames = {
+        {{spaceDown}, "1 1 0", "0 0 0"},          {{rightDown}, "1 0 0", "1 1 0"},
+        {{spaceUp, rightUp}, "0 0 1", "0 0 1"},   {{}, "0 0 0", "0 0 0"},
+        {{rightDown, rightUp}, "0 0 0", "0 1 1"}, {{spaceDown, spaceUp}, "0 1 1", "0 0 0"},
+    };
+    auto codeState = [this](eng::KeyCode c) {
+        return std::to_string(input.GetKey(c)) + " " + std::to_string(input.GetKeyDown(c)) + " " +
+               std::to_string(input.GetKeyUp(c));
+    };
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (const InputEvent& e : frames[f].events)
+            input.QueueEvent(e);
+        Frames(1);
+        EXPECT_EQ(codeState(eng::KeyCode::Space), frames[f].space) << "frame " << f;
+        EXPECT_EQ(KeyState(Key::Space), frames[f].space) << "frame " << f;
+        EXPECT_EQ(codeState(eng::KeyCode::MouseRight), frames[f].right) << "frame " << f;
+        EXPECT_EQ(ButtonState(1), frames[f].right) << "frame " << f;
+        EXPECT_EQ(codeState(eng::KeyCode::MouseLeft), "0 0 0") << "frame " << f;
+    }
+    KeyEvent(Key::A, true);
+    Frames(1);
+    EXPECT_EQ(codeState(eng::KeyCode::None), "0 0 0");
+    EXPECT_EQ(codeState(static_cast<eng::KeyCode>(33)), "0 0 0") << "a number that is no code";
+    EXPECT_EQ(codeState(eng::KeyCode::A), "1 1 0");
+}
+
+TEST_F(InputTest, KeyboardAxesMoveTowardsTheKeysHeldInRealTime) {
+    // Per frame: its real seconds, keys pressed and released before it, then Horizontal and Vertical smoothed
+    // and raw. Sensitivity and gravity are 3 units a second, so 0.1 s moves an axis by 0.3.
+    struct FrameCase {
+        float dt;
+        std::vector<Key> press, release;
+        float horizontal, vertical;
+        float rawHorizontal, rawVertical;
+    };
+    const std::vector<FrameCase> frames = {
+        {0.1f, {Key::D, Key::Up}, {}, 0.3f, 0.3f, 1, 1},
+        {0.1f, {Key::S}, {}, 0.6f, 0.0f, 1, 0},            // opposite keys cancel: the axis falls back
+        {0.1f, {}, {Key::Up}, 0.9f, -0.3f, 1, -1},         // S alone from rest
+        {0.1f, {}, {}, 1.0f, -0.6f, 1, -1},                // full deflection, and no further
+        {0.05f, {}, {Key::D}, 0.85f, -0.75f, 0, -1},       // the frame's real seconds count
+        {0.1f, {Key::Left}, {}, -0.3f, -1.0f, -1, -1},     // turning round snaps through 0
+        {0.1f, {Key::A}, {Key::S}, -0.6f, -0.7f, -1, 0},   // the second key of a direction adds nothing
+        {0.1f, {Key::W}, {Key::Left}, -0.9f, 0.3f, -1, 1}, // A still holds the left
+        {0.1f, {}, {Key::A, Key::W}, -0.6f, 0.0f, 0, 0},
+        {0.3f, {}, {}, 0.0f, 0.0f, 0, 0}, // back to rest exactly, never past it
+    };
+    for (std::size_t f = 0; f < frames.size(); ++f) {
+        for (Key k : frames[f].press)
+            KeyEvent(k, true);
+        for (Key k : frames[f].release)
+            KeyEvent(k, false);
+        Frames(1, frames[f].dt);
+        EXPECT_NEAR(input.GetAxis(eng::Input::HORIZONTAL), frames[f].horizontal, 1e-5f) << "frame " << f;
+        EXPECT_NEAR(input.GetAxis(eng::Input::VERTICAL), frames[f].vertical, 1e-5f) << "frame " << f;
+        EXPECT_EQ(input.GetAxisRaw("Horizontal"), frames[f].rawHorizontal) << "frame " << f;
+        EXPECT_EQ(input.GetAxisRaw("Vertical"), frames[f].rawVertical) << "frame " << f;
+    }
+    EXPECT_EQ(input.GetAxis(eng::Input::HORIZONTAL), 0.0f);
+
+    // Slow motion and pause change game time only: the keys answer as fast.
+    W().SetTimeScale(0.0f);
+    KeyEvent(Key::Right, true);
+    Frames(1, 0.1f);
+    EXPECT_NEAR(input.GetAxis("Horizontal"), 0.3f, 1e-5f);
+    EXPECT_EQ(input.GetAxisRaw("Jump"), 0.0f);
+    EXPECT_EQ(input.GetAxis("horizontal"), 0.0f) << "names are exact";
+}
+
+TEST_F(InputTest, TheMouseIsPresentOnceItReportsAPosition) {
+    Pointer(PointerKind::Down, 10, 10, 0);
+    Frames(1);
+    EXPECT_FALSE(input.MousePresent()) << "a touch is not the mouse";
+    Pointer(PointerKind::Move, 7, 8);
+    Frames(1);
+    EXPECT_TRUE(input.MousePresent());
+    EXPECT_EQ(input.MousePosition().y, 8);
 }
 
 TEST_F(InputTest, TouchesLiveFromBeganToEnded) {
@@ -232,7 +323,9 @@ struct ManyTouchesCase {
     int presses; ///< down-and-up pairs of one finger in the frame
 };
 
-void PrintTo(const ManyTouchesCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ManyTouchesCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ManyTouchesTest : public InputTest, public ::testing::WithParamInterface<ManyTouchesCase> {};
 

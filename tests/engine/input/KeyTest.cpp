@@ -19,7 +19,10 @@ TEST(Key, EveryKeyNameReadsBackToItsKey) {
 
 TEST(Key, NamesAsScriptsWriteThem) {
     EXPECT_EQ(eng::KeyName(Key::A), "A");
+    EXPECT_EQ(eng::KeyName(Key::X), "X"); // the letter that shares its name with the table's parameter
     EXPECT_EQ(eng::KeyName(Key::Z), "Z");
+    EXPECT_EQ(eng::KeyName(Key::F13), "F13");
+    EXPECT_EQ(eng::KeyName(Key::KeypadEnter), "KeypadEnter");
     EXPECT_EQ(eng::KeyName(Key::Digit0), "0");
     EXPECT_EQ(eng::KeyName(Key::Digit9), "9");
     EXPECT_EQ(eng::KeyName(Key::Space), "Space");

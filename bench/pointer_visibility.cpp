@@ -51,8 +51,12 @@ void Frame(benchmark::State& state, Pass pass) {
     const int n = static_cast<int>(state.range(0));
     for (int i = 0; i < n; ++i) {
         auto& o = world.CreateObject("box" + std::to_string(i));
-        o.GetTransform().SetPosition({static_cast<float>(i % 40) - 20.0f, static_cast<float>(i / 40 % 20) - 10.0f,
-                                      20.0f + static_cast<float>(i / 800) * 3.0f});
+        // A wall of 40 x 20 boxes, then the next wall 3 further away.
+        const int column = i % 40;
+        const int row = (i / 40) % 20;
+        const int wall = i / 800;
+        o.GetTransform().SetPosition({static_cast<float>(column) - 20.0f, static_cast<float>(row) - 10.0f,
+                                      20.0f + static_cast<float>(wall) * 3.0f});
         o.AddComponent<eng::BoxCollider>();
         o.AddComponent<eng::ShapeRenderer>();
     }

@@ -45,10 +45,10 @@ namespace eng {
 // clang-format off
 enum class KeyCode : std::int32_t {
     None = 0,
-#define ENG_INPUT_KEY_CODE_ENUM(id, code) id = code,
+#define ENG_INPUT_KEY_CODE_ENUM(id, code) id = (code),
     ENG_INPUT_KEY_CODES(ENG_INPUT_KEY_CODE_ENUM)
 #undef ENG_INPUT_KEY_CODE_ENUM
-#define ENG_INPUT_MOUSE_CODE_ENUM(id, code, text) id = code,
+#define ENG_INPUT_MOUSE_CODE_ENUM(id, code, text) id = (code),
     ENG_INPUT_MOUSE_CODES(ENG_INPUT_MOUSE_CODE_ENUM)
 #undef ENG_INPUT_MOUSE_CODE_ENUM
 };

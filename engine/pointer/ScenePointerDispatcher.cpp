@@ -178,7 +178,7 @@ void ScenePointerDispatcher::Dispatch(const PointerEvent& e) {
 }
 
 ScenePointerDispatcher::Sample ScenePointerDispatcher::HoverAt(int pointerId, Vector2 inputPoint) {
-    const Sample s = SampleAt(inputPoint);
+    Sample s = SampleAt(inputPoint);
     auto it = std::find_if(hovers_.begin(), hovers_.end(), [&](const Hover& h) { return h.pointerId == pointerId; });
     if (it == hovers_.end()) it = hovers_.insert(hovers_.end(), Hover{pointerId, {}, {}, {}});
     const Ref<SceneObject> enter = Nearest<IScenePointerEnterHandler>(s.object.Get());

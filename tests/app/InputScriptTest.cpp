@@ -59,8 +59,10 @@ TEST(InputScript, EveryKeyAScenesCodeNamesIsScriptedByThatName) {
         const std::optional<eng::Key> key = eng::KeyOfCode(static_cast<eng::KeyCode>(number));
         if (!key) continue;
         std::string error;
-        const auto script =
-            InputScript::Parse("{\"frame\":1,\"key\":\"" + name + "\",\"state\":\"down\"}", "s.jsonl", error);
+        std::string line = "{\"frame\":1,\"key\":\"";
+        line += name;
+        line += "\",\"state\":\"down\"}";
+        const auto script = InputScript::Parse(line, "s.jsonl", error);
         ASSERT_TRUE(script) << name << ": " << error;
         EXPECT_EQ(script->actions.at(0).key, *key) << name;
     }

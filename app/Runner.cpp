@@ -18,10 +18,12 @@
 #include "engine/core/PlatformIdentity.h"
 #include "engine/core/World.h"
 #include "engine/graphics/GraphicsTypes.h"
+#include "engine/graphics/RendererVisibility.h"
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/pointer/ScenePointerDispatcher.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/rig/RigTypes.h"
 #include "engine/scene/EngineTypes.h"
@@ -161,6 +163,9 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     eng::PointerDispatcher pointers(world);
     eng::CameraRegistry cameras(world);
     eng::PhysicsWorld physics(world);
+    // After the UI's dispatcher and physics: widgets take pointers first, the scene gets the rest.
+    eng::ScenePointerDispatcher scenePointers(world);
+    eng::RendererVisibility visibility(world);
     eng::AudioSystem audio(world);
     eng::ResourceLoader resources;
     eng::RegisterAudioAssetLoader(resources);

@@ -47,6 +47,12 @@ std::string FormatFloat(float v) {
     return out;
 }
 
+std::string FormatInteger(std::int64_t v) {
+    char text[24];
+    const std::to_chars_result r = std::to_chars(text, text + sizeof text, v);
+    return std::string(text, static_cast<std::size_t>(r.ptr - text));
+}
+
 std::optional<float> ParseFloat(std::string_view text) {
     if (text == "nan") return std::nanf("");
     if (text == "inf") return INFINITY;

@@ -71,6 +71,8 @@ struct RunEvents {
     Event<std::string_view, SceneObject*> namedEventDispatched;
     /// A global variable of the framework was written, after its own change listeners ran.
     Event<std::string_view> globalVariableChanged;
+    /// A UI text widget that shows live values (a variable's, say) took a new text: the widget and its text.
+    Event<Component&, std::string_view> uiTextChanged;
 };
 
 /// Listeners added to events through it, removed together when it is cleared or destroyed: for an observer that

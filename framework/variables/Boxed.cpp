@@ -47,9 +47,9 @@ std::optional<std::string> Boxed::ToText() const {
     case Kind::None:
         return std::nullopt;
     case Kind::Int32:
-        return std::to_string(std::get<std::int32_t>(value_));
+        return eng::FormatInteger(std::get<std::int32_t>(value_));
     case Kind::Int64:
-        return std::to_string(std::get<std::int64_t>(value_));
+        return eng::FormatInteger(std::get<std::int64_t>(value_));
     case Kind::Float:
         return eng::FormatFloat(std::get<float>(value_));
     case Kind::Double:

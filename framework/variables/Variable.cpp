@@ -37,6 +37,28 @@ Variable::Variable(std::string variableName, DataType variableType, const Boxed&
     save = saveFlag;
 }
 
+Variable::Variable(const Variable& other)
+    : name(other.name), save(other.save), type(other.type), varStr(other.varStr), varNum(other.varNum),
+      varBol(other.varBol), varCol(other.varCol), varVc2(other.varVc2), varVc3(other.varVc3), varTxt(other.varTxt),
+      varSpr(other.varSpr), varObj(other.varObj) {}
+
+Variable& Variable::operator=(const Variable& other) {
+    if (this == &other) return *this;
+    name = other.name;
+    save = other.save;
+    type = other.type;
+    varStr = other.varStr;
+    varNum = other.varNum;
+    varBol = other.varBol;
+    varCol = other.varCol;
+    varVc2 = other.varVc2;
+    varVc3 = other.varVc3;
+    varTxt = other.varTxt;
+    varSpr = other.varSpr;
+    varObj = other.varObj;
+    return *this;
+}
+
 Boxed Variable::Get() const {
     switch (GetType()) {
     case DataType::String:

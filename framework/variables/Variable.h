@@ -4,7 +4,10 @@
 #include "framework/variables/DataType.h"
 #include "framework/variables/VariableHolders.h"
 
+#include "engine/core/Fields.h"
+
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Tavrin::Variables {
@@ -40,6 +43,14 @@ public:
     Variable() = default;
     /// Sets name and type, writes `value` with Update (which may throw a TypeError), then sets `save`.
     Variable(std::string name, DataType type, const Boxed& value, bool save = SAVE_BY_DEFAULT);
+    /// Copies name, type, save and every holder's value into its own holders; asset and scene-object
+    /// references are shared, not duplicated. The tags are not copied: a working copy carries none.
+    Variable(const Variable& other);
+    /// The same copy as the constructor's; the tags stay as they were.
+    Variable& operator=(const Variable& other);
+    Variable(Variable&&) noexcept = default;
+    Variable& operator=(Variable&&) noexcept = default;
+    ~Variable() = default;
 
     /// The type as a DataType (may be out of range when the data said so).
     DataType GetType() const { return static_cast<DataType>(type); }
@@ -48,6 +59,12 @@ public:
     /// vectors a copy, asset and scene-object references themselves; none for an empty reference, Null or an
     /// unknown type.
     Boxed Get() const;
+    /// Get() unboxed as T: none for none; a value of another kind is a TypeError (Get<float>() of a Number).
+    template <class T> std::optional<T> Get() const {
+        const Boxed value = Get();
+        if (value.IsNone()) return std::nullopt;
+        return value.As<T>();
+    }
     /// Writes `value` by type: Number by the general numeric conversion; String a text or none; Texture2D,
     /// Sprite and SceneObject a reference of that kind or none; Bool, Color, Vector2 and Vector3 exactly that
     /// kind. A refused value throws a TypeError and leaves the variable unchanged. Null ignores writes.
@@ -63,7 +80,9 @@ public:
     template <class V> void Fields(V& v) {
         v("name", name);
         v("save", save);
-        v("type", type);
+        // By the value's name in files ("Number"), so an unknown data type is refused on load.
+        DataTypeSlot slot(type);
+        v.Enum("type", slot);
         v("tags", tags);
         v("varStr", varStr);
         v("varNum", varNum);
@@ -75,6 +94,19 @@ public:
         v("varSpr", varSpr);
         v("varObj", varObj);
     }
+
+private:
+    /// The integer `type` seen as a DataType field.
+    class DataTypeSlot final : public eng::EnumSlot {
+    public:
+        explicit DataTypeSlot(std::int32_t& type) : type_(type) {}
+        const eng::EnumInfo& Info() const override { return eng::EnumOf<DataType>(); }
+        std::int64_t Get() const override { return type_; }
+        void Set(std::int64_t v) override { type_ = static_cast<std::int32_t>(v); }
+
+    private:
+        std::int32_t& type_;
+    };
 };
 
 } // namespace Tavrin::Variables

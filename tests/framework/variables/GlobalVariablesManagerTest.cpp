@@ -50,7 +50,7 @@ TEST_F(GlobalVariablesManagerTest, SaveDataHoldsTheSaveableVariablesThemselves) 
     const auto* container = std::any_cast<DatabaseVariables::Container>(&data);
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(Names(*container), (std::vector<std::string>{"total-ammo", "flag", "title", "tint", "spot", "aim", "icon",
-                                                           "subtitle", "caption"}))
+                                                           "subtitle", "caption", "digits"}))
         << "no scene object, nothing with save off";
     EXPECT_EQ(container->variables[0].get(), GlobalVariablesUtilities::Get("total-ammo")) << "not a copy";
 }
@@ -79,7 +79,7 @@ TEST_F(GlobalVariablesManagerTest, LoadTakesDeclaredSaveableVariablesAndNotifies
     EXPECT_TRUE(unsaved.seen.empty());
     EXPECT_TRUE(target.seen.empty());
     EXPECT_TRUE(ghost.seen.empty());
-    EXPECT_EQ(Manager().GetNames().size(), 11u) << "the store keeps its order and size";
+    EXPECT_EQ(Manager().GetNames().size(), 12u) << "the store keeps its order and size";
     EXPECT_EQ(Manager().GetNames()[0], "total-ammo");
 
     // The store's own record holds its very objects: nothing to replace, nobody notified.

@@ -23,7 +23,7 @@ using VariablesManagerTest = test::StoreFixture;
 TEST_F(VariablesManagerTest, DeclarationsInOrderAndTheFirstOfANameWins) {
     EXPECT_EQ(GlobalVariablesManager::Instance()->GetNames(),
               (std::vector<std::string>{"total-ammo", "flag", "title", "target", "unsaved", "tint", "spot", "aim",
-                                        "icon", "subtitle", "caption"}));
+                                        "icon", "subtitle", "caption", "digits"}));
     EXPECT_EQ(VariablesManager::GetGlobal("total-ammo").As<float>(), 50.0f) << "not the later 99";
     EXPECT_EQ(GlobalVariablesUtilities::Get("total-ammo")->tags, 1);
     EXPECT_EQ(VariablesManager::GetGlobal("title").As<std::string>(), "hello");

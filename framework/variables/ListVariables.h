@@ -78,7 +78,8 @@ public:
 
     template <class V> void Fields(V& v) {
         v("save", save);
-        v("type", type);
+        // "type" names the component in a scene file, so the item type is written as "dataType".
+        v("dataType", type);
     }
 
 private:

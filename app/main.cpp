@@ -36,6 +36,9 @@ void TraceFramework(eng::World& world, app::TraceWriter* trace) {
         }
         trace->Write("var", std::move(fields));
     });
+    trace->Follow(world.Events().uiTextChanged, [trace](eng::Component& widget, std::string_view text) {
+        trace->Write("text", Json{{"object", widget.Object().Path()}, {"text", text}});
+    });
 }
 
 // What the framework starts once the first scene is there.

@@ -13,6 +13,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -127,7 +128,12 @@ TEST_F(SniperTest, HeadlessRunTracesToStandardOutput) {
     EXPECT_TRUE(r.ErrLines()[0].starts_with("sniper: Range ran 600 frames headless")) << "the summary alone";
     const Lines lines = r.OutLines();
     ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(lines.front(), R"({"frame":0,"kind":"scene","op":"load","name":"Range","mode":"single"})");
+    // What the scene's objects do as they wake (the HUD's counter showing its variable) comes before the load's
+    // own line, all in frame 0.
+    EXPECT_TRUE(lines.front().starts_with(R"({"frame":0,)")) << lines.front();
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        R"({"frame":0,"kind":"scene","op":"load","name":"Range","mode":"single"})"),
+              lines.end());
     for (const std::string& line : lines) {
         const auto j = nlohmann::ordered_json::parse(line, nullptr, false);
         ASSERT_TRUE(j.is_object()) << line;
@@ -152,7 +158,9 @@ TEST_F(SniperTest, WithoutADisplayItSaysSoAndRunsHeadless) {
     EXPECT_EQ(r.out, "");
     const Lines trace = Split(Read(dir / "trace.jsonl"));
     ASSERT_FALSE(trace.empty());
-    EXPECT_EQ(trace.front(), R"({"frame":0,"kind":"scene","op":"load","name":"Range","mode":"single"})");
+    EXPECT_NE(std::find(trace.begin(), trace.end(),
+                        R"({"frame":0,"kind":"scene","op":"load","name":"Range","mode":"single"})"),
+              trace.end());
 }
 
 TEST_F(SniperTest, InAWindowTheLastFrameIsWrittenAsAPicture) {

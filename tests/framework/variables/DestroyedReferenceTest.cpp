@@ -80,15 +80,14 @@ TEST_P(DestroyedReference, ReadsAsNone) {
     EXPECT_EQ(Read(c.where), "-");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DestroyedReference,
-                         ::testing::Values(DestroyedCase{"global", Where::Global, false},
-                                           DestroyedCase{"global_freed", Where::Global, true},
-                                           DestroyedCase{"local", Where::Local, false},
-                                           DestroyedCase{"local_freed", Where::Local, true},
-                                           DestroyedCase{"list_item", Where::ListItem, false},
-                                           DestroyedCase{"list_item_freed", Where::ListItem, true},
-                                           DestroyedCase{"path", Where::PathThrough, true},
-                                           DestroyedCase{"text_variable", Where::Shown, true}),
-                         [](const ::testing::TestParamInfo<DestroyedCase>& p) { return test::ParamName(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, DestroyedReference,
+    ::testing::Values(DestroyedCase{"global", Where::Global, false}, DestroyedCase{"global_freed", Where::Global, true},
+                      DestroyedCase{"local", Where::Local, false}, DestroyedCase{"local_freed", Where::Local, true},
+                      DestroyedCase{"list_item", Where::ListItem, false},
+                      DestroyedCase{"list_item_freed", Where::ListItem, true},
+                      DestroyedCase{"path", Where::PathThrough, true},
+                      DestroyedCase{"text_variable", Where::Shown, true}),
+    [](const ::testing::TestParamInfo<DestroyedCase>& p) { return test::ParamName(p.param.name); });
 
 } // namespace

@@ -32,10 +32,10 @@ class LocalVariablesTest : public test::SceneVariables {
 protected:
     LocalVariablesTest() {
         child.GetTransform().SetParent(&parent.GetTransform(), false);
-        Locals(child, {Variable("health", DataType::Number, Boxed(100.0f)),
-                       Variable("alive", DataType::Bool, Boxed(true)),
-                       Variable("weapon", DataType::SceneObject, Boxed()),
-                       Variable("unsaved", DataType::Number, Boxed(1.0f), false)});
+        Locals(child,
+               {Variable("health", DataType::Number, Boxed(100.0f)), Variable("alive", DataType::Bool, Boxed(true)),
+                Variable("weapon", DataType::SceneObject, Boxed()),
+                Variable("unsaved", DataType::Number, Boxed(1.0f), false)});
     }
 
     eng::SceneObject& parent = W().CreateObject("Squad");

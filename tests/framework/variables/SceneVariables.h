@@ -54,8 +54,8 @@ protected:
         std::vector<std::string> seen;
         void Note(const char* kind, std::int32_t index, const Tavrin::Variables::Boxed& prev,
                   const Tavrin::Variables::Boxed& next) {
-            seen.push_back(std::string(kind) + " " + std::to_string(index) + " " + prev.ToText().value_or("-") +
-                           ">" + next.ToText().value_or("-"));
+            seen.push_back(std::string(kind) + " " + std::to_string(index) + " " + prev.ToText().value_or("-") + ">" +
+                           next.ToText().value_or("-"));
         }
         void Any(std::int32_t i, const Tavrin::Variables::Boxed& p, const Tavrin::Variables::Boxed& n) {
             Note("any", i, p, n);

@@ -107,13 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Asset references take their own kind or none.
         WriteCase{"sprite_sprite", DataType::Sprite, Boxed(SpriteRef{"a"}), Boxed(SpriteRef{"b"}), true, K::Sprite,
                   "b"},
-        WriteCase{"sprite_texture", DataType::Sprite, Boxed(SpriteRef{"a"}), Boxed(Texture2DRef{"b"}), false,
-                  K::Sprite, "a"},
-        WriteCase{"sprite_none", DataType::Sprite, Boxed(SpriteRef{"a"}), Boxed(), true, K::None, std::nullopt},
-        WriteCase{"texture_text", DataType::Texture2D, Boxed(Texture2DRef{"a"}), Boxed("a"), false, K::Texture2D,
+        WriteCase{"sprite_texture", DataType::Sprite, Boxed(SpriteRef{"a"}), Boxed(Texture2DRef{"b"}), false, K::Sprite,
                   "a"},
-        WriteCase{"texture_texture", DataType::Texture2D, Boxed(), Boxed(Texture2DRef{"t"}), true, K::Texture2D,
-                  "t"},
+        WriteCase{"sprite_none", DataType::Sprite, Boxed(SpriteRef{"a"}), Boxed(), true, K::None, std::nullopt},
+        WriteCase{"texture_text", DataType::Texture2D, Boxed(Texture2DRef{"a"}), Boxed("a"), false, K::Texture2D, "a"},
+        WriteCase{"texture_texture", DataType::Texture2D, Boxed(), Boxed(Texture2DRef{"t"}), true, K::Texture2D, "t"},
         WriteCase{"object_none", DataType::SceneObject, Boxed(), Boxed(), true, K::None, std::nullopt},
         WriteCase{"object_text", DataType::SceneObject, Boxed(), Boxed("Body"), false, K::None, std::nullopt},
         // A typeless variable ignores writes.
@@ -141,7 +139,7 @@ struct ReadCase {
 };
 
 const char* PropName(Prop p) {
-    constexpr const char* NAMES[] = {"Number", "Bool",      "String",     "Color",      "Vector2",
+    constexpr const char* NAMES[] = {"Number",  "Bool",   "String",    "Color",      "Vector2",
                                      "Vector3", "Sprite", "Texture2D", "SceneObject"};
     return NAMES[static_cast<int>(p)];
 }
@@ -201,30 +199,22 @@ TEST_P(PropertyRead, UnboxesTheVariableStrictly) {
     EXPECT_EQ(shown, c.shown);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PropertyRead,
-                         ::testing::Values(ReadCase{"total-ammo", Prop::Number, "50"},
-                                           ReadCase{"flag", Prop::Number, "TypeError"},
-                                           ReadCase{"digits", Prop::Number, "TypeError"}, // a numeric text
-                                           ReadCase{"missing", Prop::Number, "TypeError"},
-                                           ReadCase{"flag", Prop::Bool, "False"},
-                                           ReadCase{"total-ammo", Prop::Bool, "TypeError"},
-                                           ReadCase{"title", Prop::String, "hello"},
-                                           ReadCase{"subtitle", Prop::String, ""},
-                                           ReadCase{"caption", Prop::String, "(none)"},
-                                           ReadCase{"missing", Prop::String, "(none)"},
-                                           ReadCase{"total-ammo", Prop::String, "TypeError"},
-                                           ReadCase{"tint", Prop::Color, "#FF0000FF"},
-                                           ReadCase{"missing", Prop::Color, "TypeError"},
-                                           ReadCase{"spot", Prop::Vector2, "1,2"},
-                                           ReadCase{"aim", Prop::Vector2, "TypeError"},
-                                           ReadCase{"aim", Prop::Vector3, "1,2,3"},
-                                           ReadCase{"icon", Prop::Sprite, "ui/icon"},
-                                           ReadCase{"title", Prop::Sprite, "TypeError"},
-                                           ReadCase{"icon", Prop::Texture2D, "TypeError"},
-                                           ReadCase{"target", Prop::SceneObject, "(none)"},
-                                           ReadCase{"title", Prop::SceneObject, "TypeError"}),
-                         [](const ::testing::TestParamInfo<ReadCase>& p) {
-                             return test::ParamName(PropName(p.param.property), p.param.variable);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Table, PropertyRead,
+    ::testing::Values(ReadCase{"total-ammo", Prop::Number, "50"}, ReadCase{"flag", Prop::Number, "TypeError"},
+                      ReadCase{"digits", Prop::Number, "TypeError"}, // a numeric text
+                      ReadCase{"missing", Prop::Number, "TypeError"}, ReadCase{"flag", Prop::Bool, "False"},
+                      ReadCase{"total-ammo", Prop::Bool, "TypeError"}, ReadCase{"title", Prop::String, "hello"},
+                      ReadCase{"subtitle", Prop::String, ""}, ReadCase{"caption", Prop::String, "(none)"},
+                      ReadCase{"missing", Prop::String, "(none)"}, ReadCase{"total-ammo", Prop::String, "TypeError"},
+                      ReadCase{"tint", Prop::Color, "#FF0000FF"}, ReadCase{"missing", Prop::Color, "TypeError"},
+                      ReadCase{"spot", Prop::Vector2, "1,2"}, ReadCase{"aim", Prop::Vector2, "TypeError"},
+                      ReadCase{"aim", Prop::Vector3, "1,2,3"}, ReadCase{"icon", Prop::Sprite, "ui/icon"},
+                      ReadCase{"title", Prop::Sprite, "TypeError"}, ReadCase{"icon", Prop::Texture2D, "TypeError"},
+                      ReadCase{"target", Prop::SceneObject, "(none)"},
+                      ReadCase{"title", Prop::SceneObject, "TypeError"}),
+    [](const ::testing::TestParamInfo<ReadCase>& p) {
+        return test::ParamName(PropName(p.param.property), p.param.variable);
+    });
 
 } // namespace

@@ -53,11 +53,16 @@ TEST_F(VariablesSceneFileTest, ReadsEveryDataTypeIntoLocalAndListVariables) {
         const char* text; // "-" for none
     };
     const Declared declared[] = {
-        {"callsign", DataType::String, "Echo"},     {"health", DataType::Number, "100"},
-        {"alive", DataType::Bool, "true"},          {"tint", DataType::Color, "#37B24DFF"},
-        {"spot", DataType::Vector2, "0.5,-1"},      {"home", DataType::Vector3, "1,0,12"},
-        {"skin", DataType::Texture2D, "textures/camo"}, {"badge", DataType::Sprite, "ui/badge"},
-        {"buddy", DataType::SceneObject, "Medic"},  {"nothing", DataType::Null, "-"},
+        {"callsign", DataType::String, "Echo"},
+        {"health", DataType::Number, "100"},
+        {"alive", DataType::Bool, "true"},
+        {"tint", DataType::Color, "#37B24DFF"},
+        {"spot", DataType::Vector2, "0.5,-1"},
+        {"home", DataType::Vector3, "1,0,12"},
+        {"skin", DataType::Texture2D, "textures/camo"},
+        {"badge", DataType::Sprite, "ui/badge"},
+        {"buddy", DataType::SceneObject, "Medic"},
+        {"nothing", DataType::Null, "-"},
     };
     for (const Declared& d : declared) {
         SCOPED_TRACE(d.name);
@@ -88,7 +93,8 @@ TEST_F(VariablesSceneFileTest, BadDeclarationsNameTheFileAndThePlace) {
         file + ": /objects/0/components/0/variable/type: unknown Variable.DataType value 'Numbr' " + types,
         file + ": /objects/0/components/1/variable/varBol/value: expected true or false",
         file + ": /objects/0/components/2/variable/varVc3/value: expected an array of 3 numbers",
-        file + ": /objects/0/components/3/variable/type: expected the name of a Variable.DataType value (" + names + ")",
+        file + ": /objects/0/components/3/variable/type: expected the name of a Variable.DataType value (" + names +
+            ")",
         file + ": /objects/0/components/4/dataType: unknown Variable.DataType value 'List' " + types,
     };
     for (const std::string& e : expected)

@@ -67,7 +67,38 @@ TEST(ParseFloatTest, ReadsBackWhatFormatFloatWritesAndRejectsJunk) {
         EXPECT_EQ(*back, v);
     }
     EXPECT_EQ(eng::ParseFloat("+2.5"), 2.5f);
-    for (const char* bad : {"", "abc", "1.5x", " 1", "1 ", "--1"}) EXPECT_FALSE(eng::ParseFloat(bad).has_value()) << bad;
+    for (const char* bad : {"", "abc", "1.5x", " 1", "1 ", "--1"})
+        EXPECT_FALSE(eng::ParseFloat(bad).has_value()) << bad;
+}
+
+} // namespace
+
+namespace {
+
+// The numbers the game and its scripts show as text: counts, levels, cursors and the values of settings.
+TEST(NumberTextTest, ShownValues) {
+    struct FloatCase {
+        float v;
+        const char* text;
+    };
+    const FloatCase floats[] = {{50.0f, "50"},   {49.0f, "49"},   {0.0f, "0"},        {7.0f, "7"},
+                                {3.5f, "3.5"},   {2.7f, "2.7"},   {-0.5f, "-0.5"},    {-1.0f, "-1"},
+                                {0.94f, "0.94"}, {100.0f, "100"}, {1e7f, "10000000"}, {1e-7f, "0.0000001"},
+                                {0.3f, "0.3"}};
+    for (const FloatCase& c : floats)
+        EXPECT_EQ(eng::FormatFloat(c.v), c.text) << c.text;
+    struct IntCase {
+        std::int64_t v;
+        const char* text;
+    };
+    const IntCase ints[] = {{0, "0"},
+                            {49, "49"},
+                            {-1, "-1"},
+                            {2147483647, "2147483647"},
+                            {-5000000000, "-5000000000"},
+                            {INT64_MIN, "-9223372036854775808"}};
+    for (const IntCase& c : ints)
+        EXPECT_EQ(eng::FormatInteger(c.v), c.text) << c.text;
 }
 
 } // namespace

@@ -148,6 +148,11 @@ TEST_F(GlobalVariablesManagerTest, ShippedDeclarations) {
         {"zorva-ads-test-mode", DataType::Bool, "true"},
         {"zorva-ads-id-android", DataType::String, "4710283"},
         {"zorva-ads-id-ios", DataType::String, "4710282"},
+        {"hud-tint", DataType::Color, "#FFFFFFFF"},
+        {"hud-ammo-offset", DataType::Vector2, "-250,60"},
+        {"last-hit-point", DataType::Vector3, "0,0,0"},
+        {"scope-reticle", DataType::Texture2D, "textures/reticle"},
+        {"ammo-icon", DataType::Sprite, "ui/ammo"},
     };
     for (const Declared& d : declared) {
         SCOPED_TRACE(d.name);
@@ -156,6 +161,10 @@ TEST_F(GlobalVariablesManagerTest, ShippedDeclarations) {
     }
     EXPECT_EQ(Manager().GetNames().size(), std::size(declared));
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 0);
+    EXPECT_EQ(GlobalVariablesUtilities::Get("total-ammo")->tags, 0b101) << "progress and hud";
+    const auto database = DatabaseVariables::Load();
+    EXPECT_EQ(database->tags.tags[2].name, "hud");
+    EXPECT_EQ(database->tags.tags[2].GetColor().ToHexRGB(), "#0CA678");
 }
 
 } // namespace

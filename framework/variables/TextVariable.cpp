@@ -94,7 +94,8 @@ void TextVariable::OnDisabled() {
 }
 
 void TextVariable::OnDestroyed() {
-    if (exitingApplication) return;
+    // Even while quitting: the notifications outlive the widget, and a hook that runs later in the teardown
+    // may still write a local variable.
     UnsubscribeOnChange();
 }
 

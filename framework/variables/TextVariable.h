@@ -19,7 +19,7 @@ public:
 
     std::string format = "Variable: {0}";
     VariableProperty variable;
-    /// Set when the application begins to quit: from then on nothing is updated or unsubscribed.
+    /// Set when the application begins to quit: from then on the text is left as it is.
     bool exitingApplication = false;
 
     /// The text becomes `format` filled with the variable's value for this widget's object, or `format`

@@ -102,13 +102,31 @@ TEST_F(TextVariableTest, FollowsAList) {
     EXPECT_EQ(widget.text, "Next: second");
 }
 
-TEST_F(TextVariableTest, QuitLeavesTheTextAndTheListenersAlone) {
+TEST_F(TextVariableTest, QuitLeavesTheTextAsItIs) {
     TextVariable& widget = Widget("{0}", "total-ammo");
     VariablesManager::SetGlobal("total-ammo", Boxed(9));
     raised.clear();
     W().Quit();
     EXPECT_TRUE(widget.exitingApplication);
     EXPECT_TRUE(raised.empty()) << "nothing is shown anew while the application goes down";
+}
+
+TEST_F(TextVariableTest, AWidgetGoneWhileQuittingHearsNothingMore) {
+    eng::SceneObject& soldier = W().CreateObject("Soldier");
+    Locals(soldier, {Variable("health", DataType::Number, Boxed(100))});
+    auto& widget = label.AddComponent<TextVariable>();
+    widget.SetEnabled(false);
+    widget.variable = VariableProperty(VariableProperty::GetVarType::LocalVariable);
+    widget.variable.local.name = "health";
+    widget.variable.local.targetObject = eng::Ref<eng::SceneObject>(&soldier);
+    widget.SetEnabled(true);
+    widget.exitingApplication = true; // as the quit hook leaves it, before the teardown frees it
+    W().Destroy(label);
+    Frames(1);
+    // A hook later in the teardown writes the variable: nobody may call the freed widget (the sanitizer build
+    // catches it).
+    VariablesManager::SetLocal(&soldier, "health", Boxed(1));
+    EXPECT_EQ(VariablesManager::GetLocal(&soldier, "health").As<float>(), 1.0f);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -103,11 +104,12 @@ TEST_F(TextVariableTest, FollowsAList) {
 }
 
 TEST_F(TextVariableTest, QuitLeavesTheTextAsItIs) {
-    TextVariable& widget = Widget("{0}", "total-ammo");
+    // Held past the teardown, so its flag can be read afterwards.
+    const std::shared_ptr<const eng::Component> held = Widget("{0}", "total-ammo").shared_from_this();
     VariablesManager::SetGlobal("total-ammo", Boxed(9));
     raised.clear();
     W().Quit();
-    EXPECT_TRUE(widget.exitingApplication);
+    EXPECT_TRUE(static_cast<const TextVariable&>(*held).exitingApplication);
     EXPECT_TRUE(raised.empty()) << "nothing is shown anew while the application goes down";
 }
 

@@ -186,10 +186,10 @@ TEST_F(LocalVariablesTest, AnEmptyDeclarationSlotFailsTheBuild) {
 
 TEST_F(LocalVariablesTest, AnAuthoredIdentifierIsKept) {
     eng::SceneObject& object = W().CreateObject("Authored");
-    W().HoldActivation();
+    eng::ActivationHold hold(W());
     auto& locals = object.AddComponent<LocalVariables>();
     locals.gid = "kept";
-    W().ReleaseActivation();
+    hold.Release();
     W().Activate(object);
     EXPECT_EQ(locals.GetID(), "kept");
 }

@@ -26,11 +26,11 @@ protected:
 
     /// A widget made as a scene load makes one: fields set before its hooks run.
     TextVariable& Widget(const char* format, const char* global) {
-        W().HoldActivation();
+        eng::ActivationHold hold(W());
         auto& widget = label.AddComponent<TextVariable>();
         widget.format = format;
         widget.variable.global.name = global;
-        W().ReleaseActivation();
+        hold.Release();
         W().Activate(label);
         return widget;
     }

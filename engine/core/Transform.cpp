@@ -11,6 +11,10 @@ namespace {
 float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
 } // namespace
 
+Transform::~Transform() {
+    if (changeSlot_ >= 0) changes_->Forget(*this);
+}
+
 void Transform::SetLocalRotation(Quaternion r) {
     localRotation_ = Quaternion::Normalize(r);
     Touch();

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/TransformChangeList.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector3.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +18,9 @@ enum class Space { Self, World };
 /// object has exactly one, as its first component; it cannot be removed.
 class Transform final : public Component {
 public:
+    /// Leaves its World's TransformChangeList.
+    ~Transform() override;
+
     Vector3 LocalPosition() const { return localPosition_; }
     void SetLocalPosition(Vector3 p) {
         localPosition_ = p;
@@ -81,15 +86,20 @@ public:
     void Rotate(Vector3 axis, float angle, Space relativeTo = Space::Self);
     void RotateAround(Vector3 point, Vector3 axis, float angle);
 
-    /// Increases on every change of this transform's local pose or parent; with the ancestors' versions
-    /// it tells a cache (physics) whether a world pose may have moved.
+    /// Increases on every change of this transform's local pose or parent.
     std::uint64_t Version() const { return version_; }
 
 private:
     friend class SceneObject;
+    friend class TransformChangeList;
     friend class World;
 
-    void Touch() { ++version_; }
+    // Every change of the local pose or the parent comes through here: counted, and listed for the readers of the
+    // World's TransformChangeList (a compare, unless it is the first change since a reader's last read).
+    void Touch() {
+        ++version_;
+        if (changes_->MustRecord(changeSlot_)) changes_->Record(*this);
+    }
 
     Vector3 localPosition_{0, 0, 0};
     Quaternion localRotation_{0, 0, 0, 1};
@@ -97,6 +107,8 @@ private:
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     std::uint64_t version_ = 0;
+    TransformChangeList* changes_ = nullptr; // the World's, set when the object is made
+    std::int32_t changeSlot_ = -1;           // place in *changes_, -1 when not listed
 };
 
 } // namespace eng

@@ -68,6 +68,8 @@ public:
     /// What happens in this run, for the trace and other observers; the World's own happenings (objects,
     /// activation, time scale, log) are raised here, and so are its subsystems'.
     RunEvents& Events() { return events_; }
+    /// The transforms that changed, for subsystems that keep world poses of their own (physics).
+    TransformChangeList& TransformChanges() { return transformChanges_; }
 
     /// Runs one frame of `dt` real seconds:
     /// 1 clocks; 2 main-thread queue; 3 input edges; 4 fixed steps (none at time scale 0);
@@ -194,6 +196,7 @@ private:
     std::unique_ptr<RoutineScheduler> routines_;
     Random random_;
     FixedStepAccumulator fixedSteps_;
+    TransformChangeList transformChanges_; // before the objects, whose transforms leave it as they go
 
     SceneRegistry scenes_;
     std::vector<std::shared_ptr<SceneObject>> objects_;

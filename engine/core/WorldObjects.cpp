@@ -27,6 +27,7 @@ std::shared_ptr<SceneObject> World::NewObject(std::string name) {
     objects_.push_back(o);
     auto t = std::allocate_shared<Transform>(SlabAllocator<Transform>());
     t->object_ = o.get();
+    t->changes_ = &transformChanges_;
     t->id_ = NextInstanceId();
     t->created_ = true;
     o->transform_ = t.get();

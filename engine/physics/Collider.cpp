@@ -7,7 +7,7 @@ namespace eng {
 
 Collider::~Collider() {
     // Freed without its disabled hook (a World torn down after a quit): leave no dangling entry behind.
-    if (physics_) physics_->Remove(*this);
+    if (physics_) physics_->Remove(*this, false);
 }
 
 void Collider::OnEnabled() {

@@ -14,13 +14,14 @@ struct ColliderShape;
 
 /// Base of the collider components: a shape the physics queries find, placed at `center` in the object's
 /// local space and scaled with the object. It takes part while it is enabled on an object active in the
-/// hierarchy; its layer (its object's) and `isTrigger` are read when a query runs.
+/// hierarchy; its layer (its object's) and `isTrigger` are read when a query runs. With a body (RigidBody) on
+/// its object or an ancestor it also makes contacts: see PhysicsWorld.
 ///
 /// Moving the object or any ancestor shows in the next query without any call, and so do shape fields set
 /// through the setters. The fields may also be written directly, as loaders and clones do: written before the
-/// collider's first query they simply are its shape; written later, they are picked up by the first query of
-/// the next frame (or at once by PhysicsWorld::SyncTransforms), because looking at every collider's fields on
-/// every query would cost more than the query itself.
+/// collider's first query they simply are its shape; written later, they are picked up by the first query or
+/// contact step of the next frame (or at once by PhysicsWorld::SyncTransforms), because looking at every
+/// collider's fields on every query would cost more than the query itself.
 class Collider : public Behavior {
 public:
     /// A trigger volume: found by queries unless they ignore triggers.
@@ -62,6 +63,7 @@ private:
 
     PhysicsWorld* physics_ = nullptr;
     std::int32_t physicsSlot_ = -1; // index in the physics world's table
+    std::uint64_t contactStep_ = 0; // the last contact step whose pairs or events name it
 };
 
 } // namespace eng

@@ -1,8 +1,11 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
+#include "engine/physics/ContactHooks.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/physics/ShapeQueries.h"
 
 #include <btBulletCollisionCommon.h>
@@ -17,28 +20,26 @@ namespace eng {
 
 namespace {
 
-// Transforms of a collider's chain (its own first) whose versions are kept one by one.
-constexpr std::size_t kWatchedLevels = 3;
 // Bullet's default margin for convex shapes; boxes thinner than twice this get a smaller one.
-constexpr float kBoxMargin = 0.04f;
+constexpr float BOX_MARGIN = 0.04f;
 // Colliders made since the tree was last built over all its leaves, at which the next sync builds it again: at
 // least this many, and at least a quarter of the tree.
-constexpr std::size_t kRebuildAtLeast = 64;
+constexpr std::size_t REBUILD_AT_LEAST = 64;
 // Leaves below which the top-down build of the tree stops splitting and pairs them bottom-up. Bottom-up pairing
 // costs the cube of this per group: with Bullet's default of 128, building a scene of 100,000 colliders took the
 // better part of a second.
-constexpr int kTopDownLeaves = 4;
+constexpr int TOP_DOWN_LEAVES = 4;
 // Bullet's pools for contact manifolds and pair algorithms, which only a dynamics step would use; its defaults
 // (4096 of each) cost every World megabytes written at creation. Past the pools Bullet allocates as needed.
-constexpr int kPoolSize = 16;
-// How far ahead the checks of every collider ask for the memory they will read: colliders and transforms lie
-// scattered, and a cache miss per collider is most of what the checks cost.
-constexpr std::size_t kPrefetchAhead = 8;
+constexpr int POOL_SIZE = 16;
+// How far ahead the once-a-frame look at every collider's fields asks for the memory it will read: colliders lie
+// scattered, and a cache miss per collider is most of what the look costs.
+constexpr std::size_t PREFETCH_AHEAD = 8;
 
 btDefaultCollisionConstructionInfo PoolSizes() {
     btDefaultCollisionConstructionInfo info;
-    info.m_defaultMaxPersistentManifoldPoolSize = kPoolSize;
-    info.m_defaultMaxCollisionAlgorithmPoolSize = kPoolSize;
+    info.m_defaultMaxPersistentManifoldPoolSize = POOL_SIZE;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = POOL_SIZE;
     return info;
 }
 
@@ -50,19 +51,6 @@ Vector3 Abs(Vector3 v) {
 }
 btVector3 ToBt(Vector3 v) {
     return {v.x, v.y, v.z};
-}
-
-std::uint64_t Mix(std::uint64_t key, std::uint64_t value) {
-    key ^= value + 0x9e3779b97f4a7c15ull + (key << 6) + (key >> 2);
-    return key * 0xff51afd7ed558ccdull;
-}
-
-// Key of the chain from `t` to the root: every transform and its version.
-std::uint64_t ChainKey(const Transform* t) {
-    std::uint64_t key = 0;
-    for (; t; t = t->Parent())
-        key = Mix(Mix(key, reinterpret_cast<std::uintptr_t>(t)), t->Version());
-    return key;
 }
 
 // What a collider's shape was built from, compared bit for bit.
@@ -84,7 +72,7 @@ std::unique_ptr<btCollisionShape> MakeBulletShape(const ColliderShape& s) {
         auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
         const Vector3 h = s.halfExtents;
         const float thinnest = h.x < h.y ? (h.x < h.z ? h.x : h.z) : (h.y < h.z ? h.y : h.z);
-        box->setMargin(thinnest < kBoxMargin ? thinnest : kBoxMargin);
+        box->setMargin(thinnest < BOX_MARGIN ? thinnest : BOX_MARGIN);
         return box;
     }
     case ColliderShape::Kind::Sphere:
@@ -117,48 +105,71 @@ std::optional<std::pair<Vector3, float>> CheckRay(const Ray& ray, float maxDista
     return std::pair{dir, maxDistance < PhysicsWorld::kMaxRayDistance ? maxDistance : PhysicsWorld::kMaxRayDistance};
 }
 
+// The contact events, in the order of the hooks of ContactHooks.
+enum class ContactEvent : std::uint8_t { TriggerEnter, TriggerStay, TriggerExit, CollisionBegin, CollisionEnd };
+
+struct ContactHook {
+    void (ContactHooks::*hook)(Collider&);
+    const char* name; // for the log line of an exception
+};
+constexpr std::array<ContactHook, 5> CONTACT_HOOKS = {{
+    {&ContactHooks::OnTriggerEnter, "trigger enter"},
+    {&ContactHooks::OnTriggerStay, "trigger stay"},
+    {&ContactHooks::OnTriggerExit, "trigger exit"},
+    {&ContactHooks::OnCollisionBegin, "collision begin"},
+    {&ContactHooks::OnCollisionEnd, "collision end"},
+}};
+
+// Two colliders in contact, the older (lower instance id) first: what the steps compare.
+struct Pair {
+    std::uint64_t lowId;
+    std::uint64_t highId;
+    Collider* low;
+    Collider* high;
+    bool trigger;
+
+    bool operator<(const Pair& o) const {
+        if (lowId != o.lowId) return lowId < o.lowId;
+        if (highId != o.highId) return highId < o.highId;
+        return trigger < o.trigger;
+    }
+    bool operator==(const Pair& o) const { return lowId == o.lowId && highId == o.highId && trigger == o.trigger; }
+};
+
+struct PairEvent {
+    Collider* low;
+    Collider* high;
+    ContactEvent kind;
+};
+
+// A collider that left the physics world while a contact named it: kept in memory, with its object and
+// transform (which a destroyed object's freeing would take), until the step that reports its exits is done.
+struct Departed {
+    std::shared_ptr<const void> collider;
+    std::shared_ptr<const void> object;
+    std::shared_ptr<const void> transform;
+};
+
 } // namespace
 
 struct PhysicsWorld::Impl {
-    // What every query reads of a registered collider to see whether it moved: the versions of its transform
-    // and of the nearest ancestors, one cache line per collider, kept apart from the rest so that checking a
-    // thousand colliders streams through memory. Ancestors further up are folded into one key, recomputed by
-    // walking up.
-    struct alignas(64) Watch {
-        std::array<const Transform*, kWatchedLevels> chain{}; // own, parent, ...; null past the root
-        std::array<std::uint64_t, kWatchedLevels> versions{};
-        const Transform* beyond = nullptr; // first ancestor not in `chain`
-        std::uint64_t beyondKey = 0;
-
-        // Checked from the collider up, stopping at the first change: a transform that left its parent has a
-        // new version, so the old parent (which may be gone) is never read.
-        bool Current() const {
-            for (std::size_t i = 0; i < chain.size() && chain[i]; ++i)
-                if (chain[i]->Version() != versions[i]) return false;
-            return chain[0] && (!beyond || ChainKey(beyond) == beyondKey);
-        }
-        void Take(const Transform& t) {
-            const Transform* at = &t;
-            for (std::size_t i = 0; i < chain.size(); ++i) {
-                chain[i] = at;
-                versions[i] = at ? at->Version() : 0;
-                at = at ? at->Parent() : nullptr;
-            }
-            beyond = at;
-            beyondKey = at ? ChainKey(at) : 0;
-        }
-        // Makes the next check fail, so the collider is rebuilt.
-        void Invalidate() { chain[0] = nullptr; }
+    // What the once-a-frame look at every collider's fields reads, kept apart from the rest so that it streams
+    // through memory. Parallel to entries.
+    struct Built {
+        Collider* collider = nullptr;
+        FieldsKey fields;
     };
 
     // The rest of a registered collider. Entries move when others are removed; the Bullet object keeps the
     // entry's index as its user index.
     struct Entry {
         Collider* collider = nullptr;
-        FieldsKey fields;
-        ColliderShape shape; // in the world, as the exact tests see it
+        ColliderShape shape;        // in the world, as the exact tests see it
+        std::uint64_t bodyId = 0;   // instance id of the body it belongs to, 0 for none
+        std::int32_t bodySlot = -1; // index in `bodied`
         bool inBullet = false;
         bool warned = false;
+        bool dirty = false; // in `dirty`, to be rebuilt by the next sync
         std::unique_ptr<btCollisionObject> object;
         std::unique_ptr<btCollisionShape> bulletShape;
     };
@@ -167,28 +178,90 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btCollisionWorld world{&dispatcher, &broadphase, &config};
-    std::vector<Watch> watches; // parallel to entries
+    std::vector<Built> built; // parallel to entries
     std::vector<Entry> entries;
+    std::vector<std::uint32_t> dirty;  // entries to rebuild; an index may be stale (its entry no longer dirty)
+    std::vector<std::uint32_t> bodied; // entries in Bullet that belong to a body: where contact pairs are looked for
     World& owner;
+    PhysicsWorld& self;
+    int changesReader;
     std::uint64_t fieldsCheckedFrame = ~0ull;
     std::size_t unbuilt = 0; // colliders added since the last sync
+    std::size_t addedSinceBuilt = 0;
 
-    explicit Impl(World& w) : owner(w) {
+    std::vector<Found> scratch;                                // reused by the overlap queries
+    std::vector<std::pair<const btDbvtNode*, float>> rayStack; // reused by the ray walks
+    std::vector<const btDbvtNode*> boxStack;                   // reused by the contact step's walks
+    std::vector<const Transform*> walk;                        // reused by the walks down the hierarchy
+
+    std::vector<Pair> pairs; // the last contact step's, sorted
+    std::vector<Pair> found; // the step's own, swapped with `pairs`
+    std::vector<PairEvent> events;
+    std::vector<Departed> departed;   // since the last contact step
+    std::vector<Departed> delivering; // those whose exits the running step reports
+    std::vector<std::shared_ptr<Component>> receivers;
+    std::uint64_t contactStep = 0;
+
+    Impl(World& w, PhysicsWorld& physics) : owner(w), self(physics), changesReader(w.TransformChanges().AddReader()) {
         // Queries only walk the tree; pairs are found when a dynamics step asks for them, not on every move.
         broadphase.m_deferedcollide = true;
     }
 
     ~Impl() {
+        owner.TransformChanges().RemoveReader(changesReader);
         for (Entry& e : entries)
             if (e.inBullet) world.removeCollisionObject(e.object.get());
     }
 
+    void MarkDirty(std::size_t index) {
+        Entry& e = entries[index];
+        if (e.dirty) return;
+        e.dirty = true;
+        dirty.push_back(static_cast<std::uint32_t>(index));
+    }
+
+    // Marks every registered collider at or below `root`.
+    void MarkSubtree(const Transform& root) {
+        walk.clear();
+        walk.push_back(&root);
+        while (!walk.empty()) {
+            const Transform* t = walk.back();
+            walk.pop_back();
+            const auto& components = t->Object().Components();
+            // The first component is the transform itself.
+            for (std::size_t i = 1; i < components.size(); ++i) {
+                auto* c = dynamic_cast<Collider*>(components[i].get());
+                if (c && c->physics_ == &self && c->physicsSlot_ >= 0)
+                    MarkDirty(static_cast<std::size_t>(c->physicsSlot_));
+            }
+            for (const Transform* child : t->Children())
+                walk.push_back(child);
+        }
+    }
+
+    void SetBodied(std::size_t index, bool on) {
+        Entry& e = entries[index];
+        if (on == (e.bodySlot >= 0)) return;
+        if (on) {
+            e.bodySlot = static_cast<std::int32_t>(bodied.size());
+            bodied.push_back(static_cast<std::uint32_t>(index));
+            return;
+        }
+        const auto slot = static_cast<std::size_t>(e.bodySlot);
+        bodied[slot] = bodied.back();
+        entries[bodied[slot]].bodySlot = static_cast<std::int32_t>(slot);
+        bodied.pop_back();
+        e.bodySlot = -1;
+    }
+
     void Rebuild(std::size_t index) {
         Entry& e = entries[index];
+        e.dirty = false;
         Collider& c = *e.collider;
         const Transform& t = c.GetTransform();
-        watches[index].Take(t);
-        e.fields = FieldsKey::Of(c, c.ShapeFields());
+        built[index].fields = FieldsKey::Of(c, c.ShapeFields());
+        const RigidBody* body = c.Object().GetComponentInParent<RigidBody>();
+        e.bodyId = body ? body->InstanceId() : 0;
 
         ColliderShape s;
         c.ScaledShape(Abs(t.LossyScale()), s);
@@ -206,6 +279,7 @@ struct PhysicsWorld::Impl {
             if (e.inBullet) world.removeCollisionObject(e.object.get());
             e.inBullet = false;
             e.shape = s;
+            SetBodied(index, false);
             return;
         }
         if (!e.bulletShape || !SameSize(s, e.shape)) {
@@ -227,52 +301,67 @@ struct PhysicsWorld::Impl {
             e.inBullet = true;
             ++addedSinceBuilt;
         }
+        SetBodied(index, e.bodyId != 0);
     }
 
-    void RemoveAt(std::size_t index) {
+    // `keep`: the collider is still alive and a contact names it, so it is kept until its exits are reported.
+    void RemoveAt(std::size_t index, bool keep) {
         Entry& e = entries[index];
+        Collider& c = *e.collider;
+        if (keep) departed.push_back({c.SharedLife(), c.Object().SharedLife(), c.GetTransform().SharedLife()});
+        SetBodied(index, false);
         if (e.inBullet) world.removeCollisionObject(e.object.get());
-        e.collider->physics_ = nullptr;
-        e.collider->physicsSlot_ = -1;
+        c.physics_ = nullptr;
+        c.physicsSlot_ = -1;
         if (index + 1 != entries.size()) {
             e = std::move(entries.back());
-            watches[index] = watches.back();
+            built[index] = built.back();
             e.collider->physicsSlot_ = static_cast<std::int32_t>(index);
             e.object->setUserIndex(static_cast<int>(index));
+            if (e.bodySlot >= 0) bodied[static_cast<std::size_t>(e.bodySlot)] = static_cast<std::uint32_t>(index);
+            // Its old index in `dirty` is past the end now.
+            if (e.dirty) dirty.push_back(static_cast<std::uint32_t>(index));
         }
         entries.pop_back();
-        watches.pop_back();
+        built.pop_back();
     }
 
-    // Before every query: transforms are checked each time. Direct writes to collider fields and destroyed
-    // colliders are looked for once per frame (or when asked); in between, destroyed colliders are passed over
-    // by the queries and the setters of the fields flag their collider at once.
+    // A collider gone without its disabled hook cannot be kept: its pairs are dropped without events.
+    void ForgetContacts(const Collider& c) {
+        std::erase_if(pairs, [&c](const Pair& p) { return p.low == &c || p.high == &c; });
+    }
+
+    // Before every query and contact step. Direct writes to collider fields are looked for once per frame (or
+    // when asked): the setters flag their collider at once, and so does the change list for moved transforms.
     void Sync(bool checkFields) {
         const std::uint64_t frame = owner.GetTime().frameCount;
         if (checkFields || frame != fieldsCheckedFrame) {
             fieldsCheckedFrame = frame;
-            for (std::size_t i = 0; i < entries.size();) {
-                if (i + kPrefetchAhead < entries.size()) __builtin_prefetch(entries[i + kPrefetchAhead].collider);
-                const Collider& c = *entries[i].collider;
-                if (c.IsDestroyed()) {
-                    RemoveAt(i);
-                    continue;
-                }
-                if (!entries[i].fields.Same(FieldsKey::Of(c, c.ShapeFields()))) watches[i].Invalidate();
-                ++i;
+            for (std::size_t i = 0; i < built.size(); ++i) {
+                if (i + PREFETCH_AHEAD < built.size()) __builtin_prefetch(built[i + PREFETCH_AHEAD].collider);
+                const Collider& c = *built[i].collider;
+                if (!built[i].fields.Same(FieldsKey::Of(c, c.ShapeFields()))) MarkDirty(i);
             }
         }
-        for (std::size_t i = 0; i < watches.size(); ++i) {
-            if (i + kPrefetchAhead < watches.size()) __builtin_prefetch(watches[i + kPrefetchAhead].chain[0]);
-            if (!watches[i].Current()) Rebuild(i);
+        TransformChangeList& changes = owner.TransformChanges();
+        changes.Read(changesReader, [&](const Transform& t) {
+            // A changed ancestor's walk covers this one.
+            for (const Transform* p = t.Parent(); p; p = p->Parent())
+                if (changes.IsUnread(changesReader, *p)) return;
+            MarkSubtree(t);
+        });
+        for (std::size_t k = 0; k < dirty.size(); ++k) {
+            const std::size_t i = dirty[k];
+            if (i < entries.size() && entries[i].dirty) Rebuild(i);
         }
+        dirty.clear();
         unbuilt = 0;
         // Inserted one by one, a tree loaded in one go is poorer than one built over all of its leaves; build it
         // again once a good part of it is new (a scene load: once). Its cost, n log n, is spread over the n/4
         // colliders added since, so each costs a constant; moves and removals only touch their own leaves.
-        if (addedSinceBuilt >= kRebuildAtLeast && addedSinceBuilt * 4 >= entries.size()) {
+        if (addedSinceBuilt >= REBUILD_AT_LEAST && addedSinceBuilt * 4 >= entries.size()) {
             for (btDbvt& tree : broadphase.m_sets)
-                tree.optimizeTopDown(kTopDownLeaves);
+                tree.optimizeTopDown(TOP_DOWN_LEAVES);
             addedSinceBuilt = 0;
         }
     }
@@ -287,7 +376,6 @@ struct PhysicsWorld::Impl {
         return !c.IsDestroyed() && InLayerMask(layerMask, c.Object().Layer()) &&
                !(triggers == QueryTriggers::Ignore && c.isTrigger);
     }
-
     // Walks Bullet's broadphase trees along a ray, nearer subtrees first, and skips whatever lies beyond
     // `limit`; `onHit(entry, hit)` returns the new limit (the nearest hit so far for the closest-hit cast, the
     // full length when every hit counts). Bullet's own ray walk keeps the full length to the end.
@@ -359,10 +447,6 @@ struct PhysicsWorld::Impl {
         }
     };
 
-    std::vector<Found> scratch;                                // reused by the overlap queries
-    std::vector<std::pair<const btDbvtNode*, float>> rayStack; // reused by the ray walks
-    std::size_t addedSinceBuilt = 0;
-
     std::vector<Collider*> Sorted() {
         std::sort(scratch.begin(), scratch.end());
         std::vector<Collider*> out;
@@ -371,23 +455,140 @@ struct PhysicsWorld::Impl {
             out.push_back(f.collider);
         return out;
     }
+
+    // Calls `fn(entry)` for every leaf of the broadphase trees whose bounds meet [lo, hi]. A walk of our own, on a
+    // reused stack: Bullet's allocates once the tree is deep.
+    template <class Fn> void WalkBounds(const btVector3& lo, const btVector3& hi, Fn&& fn) {
+        const btDbvtVolume bounds = btDbvtVolume::FromMM(lo, hi);
+        for (const btDbvt& tree : broadphase.m_sets) {
+            if (!tree.m_root) continue;
+            boxStack.clear();
+            boxStack.push_back(tree.m_root);
+            while (!boxStack.empty()) {
+                const btDbvtNode* node = boxStack.back();
+                boxStack.pop_back();
+                if (!Intersect(node->volume, bounds)) continue;
+                if (node->isinternal()) {
+                    boxStack.push_back(node->childs[0]);
+                    boxStack.push_back(node->childs[1]);
+                } else {
+                    fn(EntryOf(static_cast<const btDbvtProxy*>(node->data)));
+                }
+            }
+        }
+    }
+
+    // The pairs in contact now, sorted. Each is looked for from its colliders that belong to a body; a pair of two
+    // such is taken from the older one's side only.
+    void FindPairs() {
+        found.clear();
+        for (const std::uint32_t index : bodied) {
+            const Entry& e = entries[index];
+            Collider& a = *e.collider;
+            if (a.IsDestroyed()) continue;
+            const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
+            WalkBounds(proxy->m_aabbMin, proxy->m_aabbMax, [&](const Entry& o) {
+                Collider& b = *o.collider;
+                if (&o == &e || o.bodyId == e.bodyId || b.IsDestroyed()) return;
+                if (o.bodyId != 0 && b.InstanceId() < a.InstanceId()) return;
+                const bool aLow = a.InstanceId() < b.InstanceId();
+                const Entry& low = aLow ? e : o;
+                const Entry& high = aLow ? o : e;
+                if (!ShapesOverlap(low.shape, high.shape)) return;
+                found.push_back({low.collider->InstanceId(), high.collider->InstanceId(), low.collider, high.collider,
+                                 a.isTrigger || b.isTrigger});
+            });
+        }
+        std::sort(found.begin(), found.end());
+    }
+
+    // The events of going from `pairs` to `found`: every ending first, then the beginnings and stays.
+    void CompareWithLastStep() {
+        events.clear();
+        std::size_t i = 0, j = 0;
+        while (i < pairs.size()) {
+            if (j < found.size() && found[j] < pairs[i]) {
+                ++j;
+            } else if (j < found.size() && found[j] == pairs[i]) {
+                ++i;
+                ++j;
+            } else {
+                const Pair& p = pairs[i++];
+                events.push_back({p.low, p.high, p.trigger ? ContactEvent::TriggerExit : ContactEvent::CollisionEnd});
+            }
+        }
+        i = 0;
+        for (const Pair& p : found) {
+            while (i < pairs.size() && pairs[i] < p)
+                ++i;
+            const bool stays = i < pairs.size() && pairs[i] == p;
+            if (stays && !p.trigger) continue; // collisions report their begin and end only
+            const ContactEvent kind = stays       ? ContactEvent::TriggerStay
+                                      : p.trigger ? ContactEvent::TriggerEnter
+                                                  : ContactEvent::CollisionBegin;
+            events.push_back({p.low, p.high, kind});
+        }
+    }
+
+    // Runs the hook of `kind` on every enabled behaviour of `target`'s object that has contact hooks.
+    void Deliver(Collider& target, Collider& other, ContactEvent kind) {
+        receivers.clear();
+        for (const auto& component : target.Object().Components()) {
+            const auto* behavior = dynamic_cast<const Behavior*>(component.get());
+            if (behavior && behavior->IsActiveAndEnabled() && dynamic_cast<const ContactHooks*>(behavior))
+                receivers.push_back(component);
+        }
+        const ContactHook& hook = CONTACT_HOOKS[static_cast<std::size_t>(kind)];
+        // Over a copy, so hooks may add and remove components; each is asked again, as an earlier one may have
+        // switched it off.
+        for (std::size_t k = 0; k < receivers.size(); ++k) {
+            auto* behavior = static_cast<Behavior*>(receivers[k].get());
+            if (!behavior->IsActiveAndEnabled()) continue;
+            auto* hooks = dynamic_cast<ContactHooks*>(behavior);
+            Guarded(owner.GetLog(), hook.name, *behavior, [&] { (hooks->*hook.hook)(other); });
+        }
+        receivers.clear();
+    }
+
+    void StepContacts() {
+        if (bodied.empty() && pairs.empty() && departed.empty()) return;
+        Sync(false);
+        FindPairs();
+        CompareWithLastStep();
+        pairs.swap(found);
+        // Whatever this step names stays in memory until its hooks are done, should one of them destroy it.
+        ++contactStep;
+        for (const Pair& p : pairs)
+            p.low->contactStep_ = p.high->contactStep_ = contactStep;
+        for (const PairEvent& ev : events)
+            ev.low->contactStep_ = ev.high->contactStep_ = contactStep;
+        delivering.swap(departed);
+        for (const PairEvent& ev : events) {
+            Deliver(*ev.low, *ev.high, ev.kind);
+            Deliver(*ev.high, *ev.low, ev.kind);
+        }
+        delivering.clear();
+    }
 };
 
-PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(world)) {
+PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique<Impl>(world, *this)) {
     world.SetService<PhysicsWorld>(this);
     for (Collider* c : world.FindAll<Collider>())
         if (c->IsActiveAndEnabled()) Add(*c);
     // A scene load enables its colliders all at once; they are built at the end of that frame, so that the first
     // query after it (a shot) pays nothing for them. A few new ones wait for the next query.
     endOfFrameHook_ = world.AddFrameHook(FramePhase::EndOfFrame, [this] {
-        if (impl_->unbuilt >= kRebuildAtLeast) impl_->Sync(false);
+        if (impl_->unbuilt >= REBUILD_AT_LEAST) impl_->Sync(false);
     });
+    fixedStepHook_ = world.AddFrameHook(FramePhase::FixedStep, [this] { impl_->StepContacts(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
+    world_.RemoveFrameHook(fixedStepHook_);
     world_.RemoveFrameHook(endOfFrameHook_);
+    impl_->pairs.clear();
     while (!impl_->entries.empty())
-        impl_->RemoveAt(impl_->entries.size() - 1);
+        impl_->RemoveAt(impl_->entries.size() - 1, false);
     if (world_.GetService<PhysicsWorld>() == this) world_.SetService<PhysicsWorld>(nullptr);
 }
 
@@ -403,18 +604,25 @@ void PhysicsWorld::Add(Collider& collider) {
     // Built by the next query or at the end of the frame: a scene load that enables thousands of colliders pays
     // once, with final poses.
     impl_->entries.push_back(std::move(e));
-    impl_->watches.emplace_back();
+    impl_->built.push_back({&collider, {}});
+    impl_->MarkDirty(impl_->entries.size() - 1);
     ++impl_->unbuilt;
 }
 
 void PhysicsWorld::MarkChanged(Collider& collider) {
     if (collider.physics_ == this && collider.physicsSlot_ >= 0)
-        impl_->watches[static_cast<std::size_t>(collider.physicsSlot_)].Invalidate();
+        impl_->MarkDirty(static_cast<std::size_t>(collider.physicsSlot_));
 }
 
-void PhysicsWorld::Remove(Collider& collider) {
+void PhysicsWorld::Remove(Collider& collider, bool alive) {
     if (collider.physics_ != this || collider.physicsSlot_ < 0) return;
-    impl_->RemoveAt(static_cast<std::size_t>(collider.physicsSlot_));
+    const bool named = impl_->contactStep != 0 && collider.contactStep_ == impl_->contactStep;
+    if (named && !alive) impl_->ForgetContacts(collider);
+    impl_->RemoveAt(static_cast<std::size_t>(collider.physicsSlot_), named && alive);
+}
+
+void PhysicsWorld::BodiesChanged(Transform& root) {
+    impl_->MarkSubtree(root);
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -423,6 +631,10 @@ void PhysicsWorld::SyncTransforms() {
 
 std::size_t PhysicsWorld::ColliderCount() const {
     return impl_->entries.size();
+}
+
+std::size_t PhysicsWorld::ContactCount() const {
+    return impl_->pairs.size();
 }
 
 btCollisionWorld& PhysicsWorld::BulletWorld() {

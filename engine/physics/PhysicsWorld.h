@@ -21,18 +21,36 @@ class Collider;
 class World;
 
 /// The physics of one World, made beside it and found through World::GetService<PhysicsWorld>(): a Bullet
-/// collision world holding every live collider, and the queries on it.
+/// collision world holding every live collider, the queries on it, and the contacts of its bodies.
 ///
-/// Before each query it brings Bullet up to date: a collider whose object or any ancestor changed its pose or
-/// parent since the last query is rebuilt, the others cost a look at a few transform version counters (about
-/// 2 ns a collider). See Collider for when changes of its fields are seen. Colliders enabled in bulk (a scene
-/// load) are built at the end of that frame, so the next frame's first query does not pay for them.
+/// Before each query it brings Bullet up to date, in proportion to what changed: the World's TransformChangeList
+/// names the transforms that moved or changed parent since the last query, and the colliders at and below them
+/// are rebuilt; setters of collider fields flag their collider. See Collider for when direct writes of its fields
+/// are seen. Colliders enabled in bulk (a scene load) are built at the end of that frame, so the next frame's
+/// first query does not pay for them.
 ///
 /// Bullet's broadphase tree finds the candidates; the shapes themselves are tested exactly, without Bullet's
 /// collision margins and iterative convex casts, which are centimetres off on boxes. Results are the same for
 /// the same scene and calls: a ray's hit is the nearest, ties going to the collider with the lower instance
 /// id (the older); lists are sorted the same way. A ray that starts inside a collider does not hit that
 /// collider, as Bullet's own ray tests leave a convex shape alone from within; it hits what lies beyond.
+///
+/// Contacts. At each fixed step, after the behaviours' fixed hooks, it finds the pairs of colliders that overlap
+/// (touching counts, tested as exactly as the queries) and compares them with the pairs of the step before: a new
+/// pair enters, a pair still there stays, a pair gone exits. A pair counts only when at least one of its two
+/// colliders belongs to a body — a RigidBody, kinematic or not, on its object or the nearest ancestor that has
+/// one — and they do not belong to the same body. So colliders without a body (static ones) make no contacts with
+/// each other, whether triggers or not. A pair with a trigger in it (two triggers too) makes trigger events:
+/// enter, then a stay at every later step, then exit. Two solid colliders make collision events: begin and end.
+/// A collider that leaves the physics world (disabled, its object switched off, destroyed) ends its pairs at the
+/// next step with an exit or end; a collider made a trigger (or solid) mid-contact ends its pair and begins one of
+/// the other kind. There are no fixed steps, and so no events, at time scale 0.
+///
+/// The events go to the ContactHooks of the enabled behaviours on the two colliders' objects: first every exit and
+/// end, then every enter, begin and stay, each in the order of the pairs — by the lower instance id of the two
+/// colliders, then the higher — and for each pair the older collider's object first. A step finds all of its
+/// pairs before any hook runs, so hooks may move, disable or destroy anything; what they change counts from the
+/// next step.
 ///
 /// One per World; destroy it before its World. Colliders live before it was made are taken in.
 class PhysicsWorld {
@@ -73,22 +91,30 @@ public:
     void SyncTransforms();
     /// Colliders registered (live, or destroyed this frame and not yet dropped).
     std::size_t ColliderCount() const;
+    /// Pairs of colliders in contact (trigger or collision) as the last fixed step found them.
+    std::size_t ContactCount() const;
     /// The Bullet world behind the queries, for engine code and benchmarks that talk to Bullet directly: each
     /// object's user pointer is its Collider. Add or remove no objects, and call SyncTransforms first.
     btCollisionWorld& BulletWorld();
 
 private:
     friend class Collider;
+    friend class RigidBody;
     struct Impl;
 
     void Add(Collider& collider);
-    void Remove(Collider& collider);
+    /// Takes the collider out; `alive` is false from its destructor, when it can no longer be kept for the exits
+    /// of its contacts.
+    void Remove(Collider& collider, bool alive = true);
     /// Rebuilds the collider's shape at the next query.
     void MarkChanged(Collider& collider);
+    /// A body was made or freed at `root`: the colliders below find their bodies again at the next query.
+    void BodiesChanged(Transform& root);
 
     World& world_;
     std::unique_ptr<Impl> impl_;
     int endOfFrameHook_ = 0;
+    int fixedStepHook_ = 0;
 };
 
 } // namespace eng

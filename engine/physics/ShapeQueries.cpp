@@ -30,6 +30,35 @@ float PointSegmentDistSq(Vector3 p, Vector3 a, Vector3 b) {
     return (a + ab * t - p).SqrMagnitude();
 }
 
+// Squared distance between the segments p0-p1 and q0-q1: the closest points by clamping each parameter in turn
+// (Ericson, Real-Time Collision Detection, 5.1.9), degenerate segments handled as points.
+float SegmentSegmentDistSq(Vector3 p0, Vector3 p1, Vector3 q0, Vector3 q1) {
+    const Vector3 d1 = p1 - p0, d2 = q1 - q0, r = p0 - q0;
+    const float a = d1.SqrMagnitude(), e = d2.SqrMagnitude(), f = Vector3::Dot(d2, r);
+    float s = 0.0f, t = 0.0f;
+    if (a == 0.0f && e == 0.0f) return r.SqrMagnitude();
+    if (a == 0.0f) {
+        t = Clamp(f / e, 0.0f, 1.0f);
+    } else {
+        const float c = Vector3::Dot(d1, r);
+        if (e == 0.0f) {
+            s = Clamp(-c / a, 0.0f, 1.0f);
+        } else {
+            const float b = Vector3::Dot(d1, d2), denom = a * e - b * b;
+            s = denom > 0.0f ? Clamp((b * f - c * e) / denom, 0.0f, 1.0f) : 0.0f;
+            t = (b * s + f) / e;
+            if (t < 0.0f) {
+                t = 0.0f;
+                s = Clamp(-c / a, 0.0f, 1.0f);
+            } else if (t > 1.0f) {
+                t = 1.0f;
+                s = Clamp((b - c) / a, 0.0f, 1.0f);
+            }
+        }
+    }
+    return (p0 + d1 * s - (q0 + d2 * t)).SqrMagnitude();
+}
+
 // Squared distance from the segment a-b to the box [-h, h] centred at the origin. Along the segment the
 // squared distance is convex and, between the points where a coordinate crosses a face plane, a plain
 // quadratic; the least of those pieces' minima is exact.
@@ -225,6 +254,25 @@ bool BoxOverlapsShape(Vector3 center, Vector3 halfExtents, Quaternion rotation, 
     case ColliderShape::Kind::Capsule:
         return SegmentBoxDistSq(inv * (shape.CapCenter(-1.0f) - center), inv * (shape.CapCenter(1.0f) - center),
                                 halfExtents) <= shape.radius * shape.radius;
+    }
+    return false;
+}
+
+bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b) {
+    // Boxes before spheres before capsules: each pair of kinds has one test.
+    const bool swap = static_cast<int>(b.kind) < static_cast<int>(a.kind);
+    const ColliderShape& x = swap ? b : a;
+    const ColliderShape& y = swap ? a : b;
+    switch (x.kind) {
+    case ColliderShape::Kind::Box:
+        return BoxOverlapsShape(x.center, x.halfExtents, x.rotation, y);
+    case ColliderShape::Kind::Sphere:
+        return SphereOverlapsShape(x.center, x.radius, y);
+    case ColliderShape::Kind::Capsule: {
+        const float r = x.radius + y.radius;
+        return SegmentSegmentDistSq(x.CapCenter(-1.0f), x.CapCenter(1.0f), y.CapCenter(-1.0f), y.CapCenter(1.0f)) <=
+               r * r;
+    }
     }
     return false;
 }

@@ -25,4 +25,8 @@ bool SphereOverlapsShape(Vector3 center, float radius, const ColliderShape& shap
 /// Whether the oriented box (half extents along the axes of `rotation`) and `shape` overlap; touching counts.
 bool BoxOverlapsShape(Vector3 center, Vector3 halfExtents, Quaternion rotation, const ColliderShape& shape);
 
+/// Whether two shapes overlap; touching counts. Shapes of different kinds give the same answer in either order;
+/// two of one kind may differ in the last bit of rounding, so callers that must be repeatable keep an order.
+bool ShapesOverlap(const ColliderShape& a, const ColliderShape& b);
+
 } // namespace eng

@@ -63,7 +63,6 @@ private:
 
     PhysicsWorld* physics_ = nullptr;
     std::int32_t physicsSlot_ = -1; // index in the physics world's table
-    std::uint64_t contactStep_ = 0; // the last contact step whose pairs or events name it
 };
 
 } // namespace eng

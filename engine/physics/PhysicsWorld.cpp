@@ -164,9 +164,10 @@ struct PhysicsWorld::Impl {
     // entry's index as its user index.
     struct Entry {
         Collider* collider = nullptr;
-        ColliderShape shape;        // in the world, as the exact tests see it
-        std::uint64_t bodyId = 0;   // instance id of the body it belongs to, 0 for none
-        std::int32_t bodySlot = -1; // index in `bodied`
+        ColliderShape shape;           // in the world, as the exact tests see it
+        Ref<RigidBody> body;           // the body it belongs to, if any
+        std::uint64_t contactStep = 0; // the last contact step whose pairs or events name it
+        std::int32_t bodySlot = -1;    // index in `bodied`
         bool inBullet = false;
         bool warned = false;
         bool dirty = false; // in `dirty`, to be rebuilt by the next sync
@@ -260,8 +261,7 @@ struct PhysicsWorld::Impl {
         Collider& c = *e.collider;
         const Transform& t = c.GetTransform();
         built[index].fields = FieldsKey::Of(c, c.ShapeFields());
-        const RigidBody* body = c.Object().GetComponentInParent<RigidBody>();
-        e.bodyId = body ? body->InstanceId() : 0;
+        e.body = c.Object().GetComponentInParent<RigidBody>();
 
         ColliderShape s;
         c.ScaledShape(Abs(t.LossyScale()), s);
@@ -301,7 +301,7 @@ struct PhysicsWorld::Impl {
             e.inBullet = true;
             ++addedSinceBuilt;
         }
-        SetBodied(index, e.bodyId != 0);
+        SetBodied(index, e.body.Address() != nullptr);
     }
 
     // `keep`: the collider is still alive and a contact names it, so it is kept until its exits are reported.
@@ -343,6 +343,11 @@ struct PhysicsWorld::Impl {
                 if (!built[i].fields.Same(FieldsKey::Of(c, c.ShapeFields()))) MarkDirty(i);
             }
         }
+        Refresh();
+    }
+
+    // Rebuilds the colliders flagged by setters and new ones, and those at and below changed transforms.
+    void Refresh() {
         TransformChangeList& changes = owner.TransformChanges();
         changes.Read(changesReader, [&](const Transform& t) {
             // A changed ancestor's walk covers this one.
@@ -479,18 +484,20 @@ struct PhysicsWorld::Impl {
     }
 
     // The pairs in contact now, sorted. Each is looked for from its colliders that belong to a body; a pair of two
-    // such is taken from the older one's side only.
+    // such is taken from the older one's side only. A body destroyed this frame counts no more, though its
+    // colliders learn it only when it is freed.
     void FindPairs() {
         found.clear();
         for (const std::uint32_t index : bodied) {
             const Entry& e = entries[index];
             Collider& a = *e.collider;
-            if (a.IsDestroyed()) continue;
+            if (a.IsDestroyed() || !e.body) continue;
             const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
             WalkBounds(proxy->m_aabbMin, proxy->m_aabbMax, [&](const Entry& o) {
                 Collider& b = *o.collider;
-                if (&o == &e || o.bodyId == e.bodyId || b.IsDestroyed()) return;
-                if (o.bodyId != 0 && b.InstanceId() < a.InstanceId()) return;
+                if (&o == &e || b.IsDestroyed()) return;
+                const bool otherBody = static_cast<bool>(o.body);
+                if (otherBody && (o.body == e.body || b.InstanceId() < a.InstanceId())) return;
                 const bool aLow = a.InstanceId() < b.InstanceId();
                 const Entry& low = aLow ? e : o;
                 const Entry& high = aLow ? o : e;
@@ -530,12 +537,15 @@ struct PhysicsWorld::Impl {
         }
     }
 
+    // A destroyed behaviour stays enabled until it is freed; it hears no more.
+    static bool Listens(const Behavior& b) { return b.IsActiveAndEnabled() && !b.IsDestroyed(); }
+
     // Runs the hook of `kind` on every enabled behaviour of `target`'s object that has contact hooks.
     void Deliver(Collider& target, Collider& other, ContactEvent kind) {
         receivers.clear();
         for (const auto& component : target.Object().Components()) {
             const auto* behavior = dynamic_cast<const Behavior*>(component.get());
-            if (behavior && behavior->IsActiveAndEnabled() && dynamic_cast<const ContactHooks*>(behavior))
+            if (behavior && Listens(*behavior) && dynamic_cast<const ContactHooks*>(behavior))
                 receivers.push_back(component);
         }
         const ContactHook& hook = CONTACT_HOOKS[static_cast<std::size_t>(kind)];
@@ -543,14 +553,21 @@ struct PhysicsWorld::Impl {
         // switched it off.
         for (std::size_t k = 0; k < receivers.size(); ++k) {
             auto* behavior = static_cast<Behavior*>(receivers[k].get());
-            if (!behavior->IsActiveAndEnabled()) continue;
+            if (!Listens(*behavior)) continue;
             auto* hooks = dynamic_cast<ContactHooks*>(behavior);
             Guarded(owner.GetLog(), hook.name, *behavior, [&] { (hooks->*hook.hook)(other); });
         }
         receivers.clear();
     }
 
+    // Departed colliders are kept already.
+    void Stamp(const Collider& c) {
+        if (c.physics_ == &self) entries[static_cast<std::size_t>(c.physicsSlot_)].contactStep = contactStep;
+    }
+
     void StepContacts() {
+        // Without bodies, nothing to look for but what may have made one (a collider placed under a body).
+        Refresh();
         if (bodied.empty() && pairs.empty() && departed.empty()) return;
         Sync(false);
         FindPairs();
@@ -558,10 +575,14 @@ struct PhysicsWorld::Impl {
         pairs.swap(found);
         // Whatever this step names stays in memory until its hooks are done, should one of them destroy it.
         ++contactStep;
-        for (const Pair& p : pairs)
-            p.low->contactStep_ = p.high->contactStep_ = contactStep;
-        for (const PairEvent& ev : events)
-            ev.low->contactStep_ = ev.high->contactStep_ = contactStep;
+        for (const Pair& p : pairs) {
+            Stamp(*p.low);
+            Stamp(*p.high);
+        }
+        for (const PairEvent& ev : events) {
+            Stamp(*ev.low);
+            Stamp(*ev.high);
+        }
         delivering.swap(departed);
         for (const PairEvent& ev : events) {
             Deliver(*ev.low, *ev.high, ev.kind);
@@ -616,9 +637,10 @@ void PhysicsWorld::MarkChanged(Collider& collider) {
 
 void PhysicsWorld::Remove(Collider& collider, bool alive) {
     if (collider.physics_ != this || collider.physicsSlot_ < 0) return;
-    const bool named = impl_->contactStep != 0 && collider.contactStep_ == impl_->contactStep;
+    const auto index = static_cast<std::size_t>(collider.physicsSlot_);
+    const bool named = impl_->contactStep != 0 && impl_->entries[index].contactStep == impl_->contactStep;
     if (named && !alive) impl_->ForgetContacts(collider);
-    impl_->RemoveAt(static_cast<std::size_t>(collider.physicsSlot_), named && alive);
+    impl_->RemoveAt(index, named && alive);
 }
 
 void PhysicsWorld::BodiesChanged(Transform& root) {

@@ -294,6 +294,13 @@ TEST_F(ColliderTest, TypesAreRegisteredWithTheirFieldsForSceneFiles) {
         EXPECT_EQ(names.names, c.fields) << c.type;
     }
 
+    const eng::TypeInfo* body = registry.Find("RigidBody");
+    ASSERT_TRUE(body);
+    auto madeBody = registry.Create("RigidBody");
+    FieldNames bodyFields;
+    body->visitFields(*madeBody, bodyFields);
+    EXPECT_EQ(bodyFields.names, std::vector<std::string>{"isKinematic"});
+
     // A collider made by name (as a scene load does) takes part once its object has it.
     eng::SceneObject& o = ObjectAt({0, 0, 10}, "by name");
     auto made = registry.Create("SphereCollider");

@@ -230,8 +230,10 @@ TEST_F(PhysicsWorldTest, SpheresAndCapsulesReportExactDistanceAndNormal) {
 }
 
 // A scene load enables its colliders at once: they are in Bullet by the end of that frame, before any query, so
-// the first shot after a load does not build the level. A few new colliders wait for the next query.
+// the first shot after a load does not build the level. A few new colliders wait for the next query (or contact
+// step: the time scale is 0 here, so that no fixed step comes between).
 TEST_F(PhysicsWorldTest, CollidersEnabledInBulkAreBuiltAtTheEndOfTheirFrame) {
+    W().SetTimeScale(0.0f);
     eng::SceneObject& level = W().CreateObject("level");
     level.SetActive(false);
     for (int i = 0; i < 100; ++i)

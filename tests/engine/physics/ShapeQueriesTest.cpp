@@ -256,4 +256,37 @@ TEST(ShapeQueriesTest, BoxAgainstCapsuleAgreesWithSampling) {
     EXPECT_GT(decided, 950);
 }
 
+TEST(ShapeQueriesTest, ShapesOverlapEitherWayRound) {
+    const Quaternion roll90 = Quaternion::AngleAxis(90.0f, Vector3::forward);
+    struct Case {
+        const char* what;
+        ColliderShape a;
+        ColliderShape b;
+        bool overlaps;
+    };
+    // Capsules of radius 0.5 along y, segment half length 1 unless said otherwise.
+    const std::vector<Case> cases = {
+        {"box and box touching", Box({0, 0, 0}, {1, 1, 1}), Box({2, 0, 0}, {1, 1, 1}), true},
+        {"box and sphere apart", Box({0, 0, 0}, {1, 1, 1}), Sphere({2.51f, 0, 0}, 1.5f), false},
+        {"sphere and capsule cap touching", Sphere({0, 3, 0}, 1.5f), Capsule({0, 0, 0}, 0.5f, 1, 1), true},
+        {"box and capsule side apart", Box({0, 0, 0}, {1, 1, 1}), Capsule({1.51f, 0, 0}, 0.5f, 1, 1), false},
+        {"parallel capsules touching", Capsule({0, 0, 0}, 0.5f, 1, 1), Capsule({1, 0.5f, 0}, 0.5f, 1, 1), true},
+        {"parallel capsules apart", Capsule({0, 0, 0}, 0.5f, 1, 1), Capsule({1.01f, 0.5f, 0}, 0.5f, 1, 1), false},
+        {"capsules end to end", Capsule({0, 0, 0}, 0.5f, 1, 1), Capsule({0, 3, 0}, 0.5f, 1, 1), true},
+        {"capsules end to end, apart", Capsule({0, 0, 0}, 0.5f, 1, 1), Capsule({0, 3.01f, 0}, 0.5f, 1, 1), false},
+        // Crossed at right angles, one in front of the other: their middles are the nearest points.
+        {"crossed capsules touching", Capsule({0, 0, 0}, 0.5f, 1, 1), Capsule({0, 0, 1}, 0.5f, 1, 1, roll90), true},
+        {"crossed capsules apart", Capsule({0, 0, 0}, 0.5f, 1, 1), Capsule({0, 0, 1.01f}, 0.5f, 1, 1, roll90), false},
+        // The second lies along x from beside the first's upper end: the two ends are the nearest points.
+        {"capsule ends at right angles", Capsule({0, 0, 0}, 0.5f, 1, 1), Capsule({2.99f, 1, 0}, 0.5f, 2, 0), true},
+        {"capsule ends at right angles, apart", Capsule({0, 0, 0}, 0.5f, 1, 1), Capsule({3.01f, 1, 0}, 0.5f, 2, 0),
+         false},
+        {"capsule squashed to a sphere", Capsule({0, 0, 0}, 0.5f, 0, 1), Capsule({0.99f, 0, 0}, 0.5f, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(eng::ShapesOverlap(c.a, c.b), c.overlaps) << c.what;
+        EXPECT_EQ(eng::ShapesOverlap(c.b, c.a), c.overlaps) << c.what << ", the other way round";
+    }
+}
+
 } // namespace

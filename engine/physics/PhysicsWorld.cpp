@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
 namespace eng {
 
@@ -160,19 +161,52 @@ struct PhysicsWorld::Impl {
         FieldsKey fields;
     };
 
+    // The behaviours with contact hooks on a collider's object, found again only when its list of components
+    // changed: components are only ever appended (with ids that only grow) or removed, so the count and the
+    // last id tell any change.
+    struct HookCache {
+        struct Hook {
+            std::size_t index; // in the object's components
+            Behavior* behavior;
+            ContactHooks* hooks;
+        };
+        std::size_t count = 0;
+        std::uint64_t lastId = 0;
+        std::vector<Hook> found;
+
+        static std::uint64_t LastId(const std::vector<std::shared_ptr<Component>>& components) {
+            return components.empty() ? 0 : components.back()->InstanceId();
+        }
+        void Look(const std::vector<std::shared_ptr<Component>>& components) {
+            if (components.size() == count && LastId(components) == lastId) return;
+            count = components.size();
+            lastId = LastId(components);
+            found.clear();
+            // The first is the transform.
+            for (std::size_t i = 1; i < components.size(); ++i) {
+                auto* hooks = dynamic_cast<ContactHooks*>(components[i].get());
+                if (auto* behavior = hooks ? dynamic_cast<Behavior*>(components[i].get()) : nullptr)
+                    found.push_back({i, behavior, hooks});
+            }
+        }
+    };
+
     // The rest of a registered collider. Entries move when others are removed; the Bullet object keeps the
     // entry's index as its user index.
     struct Entry {
         Collider* collider = nullptr;
         ColliderShape shape;           // in the world, as the exact tests see it
         Ref<RigidBody> body;           // the body it belongs to, if any
+        std::uint64_t bodyKey = 0;     // BodyKey when `body` was looked for; 0: never
         std::uint64_t contactStep = 0; // the last contact step whose pairs or events name it
         std::int32_t bodySlot = -1;    // index in `bodied`
         bool inBullet = false;
         bool warned = false;
         bool dirty = false; // in `dirty`, to be rebuilt by the next sync
+        bool moved = false; // in `moved`: rebuilt since the last contact step
         std::unique_ptr<btCollisionObject> object;
         std::unique_ptr<btCollisionShape> bulletShape;
+        HookCache hooks;
     };
 
     btDefaultCollisionConfiguration config{PoolSizes()};
@@ -182,7 +216,8 @@ struct PhysicsWorld::Impl {
     std::vector<Built> built; // parallel to entries
     std::vector<Entry> entries;
     std::vector<std::uint32_t> dirty;  // entries to rebuild; an index may be stale (its entry no longer dirty)
-    std::vector<std::uint32_t> bodied; // entries in Bullet that belong to a body: where contact pairs are looked for
+    std::vector<std::uint32_t> bodied; // entries in Bullet that belong to a body
+    std::vector<std::uint32_t> moved;  // entries rebuilt since the last contact step; an index may be stale
     World& owner;
     PhysicsWorld& self;
     int changesReader;
@@ -200,8 +235,16 @@ struct PhysicsWorld::Impl {
     std::vector<PairEvent> events;
     std::vector<Departed> departed;   // since the last contact step
     std::vector<Departed> delivering; // those whose exits the running step reports
-    std::vector<std::shared_ptr<Component>> receivers;
+    std::vector<Pair> merged;         // reused by FindPairs
+    struct Receiver {
+        std::shared_ptr<Component> life;
+        Behavior* behavior;
+        ContactHooks* hooks;
+    };
+    std::vector<Receiver> receivers;
+    HookCache departedHooks;
     std::uint64_t contactStep = 0;
+    std::uint64_t bodiesChanged = 0;
 
     Impl(World& w, PhysicsWorld& physics) : owner(w), self(physics), changesReader(w.TransformChanges().AddReader()) {
         // Queries only walk the tree; pairs are found when a dynamics step asks for them, not on every move.
@@ -255,13 +298,30 @@ struct PhysicsWorld::Impl {
         e.bodySlot = -1;
     }
 
+    // The transforms from `t` up, and how many times bodies were made or freed.
+    std::uint64_t BodyKey(const Transform& t) const {
+        std::uint64_t key = bodiesChanged * 0x9e3779b97f4a7c15ull + 1;
+        for (const Transform* at = &t; at; at = at->Parent())
+            key = (key ^ reinterpret_cast<std::uintptr_t>(at)) * 0xff51afd7ed558ccdull;
+        return key | 1; // never 0
+    }
+
     void Rebuild(std::size_t index) {
         Entry& e = entries[index];
         e.dirty = false;
+        if (!e.moved) {
+            e.moved = true;
+            moved.push_back(static_cast<std::uint32_t>(index));
+        }
         Collider& c = *e.collider;
         const Transform& t = c.GetTransform();
         built[index].fields = FieldsKey::Of(c, c.ShapeFields());
-        e.body = c.Object().GetComponentInParent<RigidBody>();
+        // Looking for the body costs a type test per component up the hierarchy; it can only have changed when the
+        // hierarchy above did, or a body was made or freed.
+        if (const std::uint64_t key = BodyKey(t); key != e.bodyKey) {
+            e.body = c.Object().GetComponentInParent<RigidBody>();
+            e.bodyKey = key;
+        }
 
         ColliderShape s;
         c.ScaledShape(Abs(t.LossyScale()), s);
@@ -321,6 +381,7 @@ struct PhysicsWorld::Impl {
             if (e.bodySlot >= 0) bodied[static_cast<std::size_t>(e.bodySlot)] = static_cast<std::uint32_t>(index);
             // Its old index in `dirty` is past the end now.
             if (e.dirty) dirty.push_back(static_cast<std::uint32_t>(index));
+            if (e.moved) moved.push_back(static_cast<std::uint32_t>(index));
         }
         entries.pop_back();
         built.pop_back();
@@ -483,21 +544,45 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    // The pairs in contact now, sorted. Each is looked for from its colliders that belong to a body; a pair of two
-    // such is taken from the older one's side only. A body destroyed this frame counts no more, though its
-    // colliders learn it only when it is freed.
+    // Whether the collider still stands as it did at the last contact step: registered, not destroyed, not rebuilt.
+    bool Unmoved(const Collider& c) const {
+        return c.physics_ == &self && !c.IsDestroyed() && !entries[static_cast<std::size_t>(c.physicsSlot_)].moved;
+    }
+    void ClearMoved() {
+        for (const std::uint32_t index : moved)
+            if (index < entries.size()) entries[index].moved = false;
+        moved.clear();
+    }
+    // The rule: at least one of the two belongs to a body, and not both to the same one.
+    static bool MakeContact(const Entry& a, const Entry& b) {
+        const bool aBody = static_cast<bool>(a.body), bBody = static_cast<bool>(b.body);
+        return (aBody || bBody) && !(aBody && bBody && a.body == b.body);
+    }
+
+    // The pairs in contact now, sorted. Shapes change only when they are rebuilt, so a pair of the last step whose
+    // colliders were not rebuilt since still overlaps; pairs are looked for afresh only around the colliders
+    // rebuilt since (moved, reshaped, new, or given or rid of a body). A body destroyed this frame counts no more,
+    // though its colliders learn it only when it is freed.
     void FindPairs() {
         found.clear();
-        for (const std::uint32_t index : bodied) {
+        for (const Pair& p : pairs) {
+            if (!Unmoved(*p.low) || !Unmoved(*p.high)) continue;
+            if (MakeContact(entries[static_cast<std::size_t>(p.low->physicsSlot_)],
+                            entries[static_cast<std::size_t>(p.high->physicsSlot_)]))
+                found.push_back(p);
+        }
+        const std::size_t carried = found.size();
+        for (const std::uint32_t index : moved) {
+            if (index >= entries.size() || !entries[index].moved) continue;
             const Entry& e = entries[index];
-            Collider& a = *e.collider;
-            if (a.IsDestroyed() || !e.body) continue;
+            const Collider& a = *e.collider;
+            if (!e.inBullet || a.IsDestroyed()) continue;
             const btBroadphaseProxy* proxy = e.object->getBroadphaseHandle();
             WalkBounds(proxy->m_aabbMin, proxy->m_aabbMax, [&](const Entry& o) {
-                Collider& b = *o.collider;
-                if (&o == &e || b.IsDestroyed()) return;
-                const bool otherBody = static_cast<bool>(o.body);
-                if (otherBody && (o.body == e.body || b.InstanceId() < a.InstanceId())) return;
+                const Collider& b = *o.collider;
+                if (&o == &e || b.IsDestroyed() || !MakeContact(e, o)) return;
+                // Both rebuilt: found from the older one's side.
+                if (o.moved && b.InstanceId() < a.InstanceId()) return;
                 const bool aLow = a.InstanceId() < b.InstanceId();
                 const Entry& low = aLow ? e : o;
                 const Entry& high = aLow ? o : e;
@@ -506,7 +591,14 @@ struct PhysicsWorld::Impl {
                                  a.isTrigger || b.isTrigger});
             });
         }
-        std::sort(found.begin(), found.end());
+        ClearMoved();
+        if (found.size() == carried) return;
+        // Carried pairs are in order already; the new ones, none of them carried, are merged in.
+        std::sort(found.begin() + static_cast<std::ptrdiff_t>(carried), found.end());
+        merged.clear();
+        std::merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(carried),
+                   found.begin() + static_cast<std::ptrdiff_t>(carried), found.end(), std::back_inserter(merged));
+        found.swap(merged);
     }
 
     // The events of going from `pairs` to `found`: every ending first, then the beginnings and stays.
@@ -543,19 +635,21 @@ struct PhysicsWorld::Impl {
     // Runs the hook of `kind` on every enabled behaviour of `target`'s object that has contact hooks.
     void Deliver(Collider& target, Collider& other, ContactEvent kind) {
         receivers.clear();
-        for (const auto& component : target.Object().Components()) {
-            const auto* behavior = dynamic_cast<const Behavior*>(component.get());
-            if (behavior && Listens(*behavior) && dynamic_cast<const ContactHooks*>(behavior))
-                receivers.push_back(component);
-        }
+        const auto& components = target.Object().Components();
+        // A collider that left has no entry, and is rare: its object is looked through.
+        HookCache& cache =
+            target.physics_ == &self ? entries[static_cast<std::size_t>(target.physicsSlot_)].hooks : departedHooks;
+        if (target.physics_ != &self) cache.count = ~std::size_t{0};
+        cache.Look(components);
+        for (const HookCache::Hook& h : cache.found)
+            if (Listens(*h.behavior)) receivers.push_back({components[h.index], h.behavior, h.hooks});
         const ContactHook& hook = CONTACT_HOOKS[static_cast<std::size_t>(kind)];
         // Over a copy, so hooks may add and remove components; each is asked again, as an earlier one may have
         // switched it off.
         for (std::size_t k = 0; k < receivers.size(); ++k) {
-            auto* behavior = static_cast<Behavior*>(receivers[k].get());
-            if (!Listens(*behavior)) continue;
-            auto* hooks = dynamic_cast<ContactHooks*>(behavior);
-            Guarded(owner.GetLog(), hook.name, *behavior, [&] { (hooks->*hook.hook)(other); });
+            const Receiver& r = receivers[k];
+            if (Listens(*r.behavior))
+                Guarded(owner.GetLog(), hook.name, *r.behavior, [&] { (r.hooks->*hook.hook)(other); });
         }
         receivers.clear();
     }
@@ -568,7 +662,10 @@ struct PhysicsWorld::Impl {
     void StepContacts() {
         // Without bodies, nothing to look for but what may have made one (a collider placed under a body).
         Refresh();
-        if (bodied.empty() && pairs.empty() && departed.empty()) return;
+        if (bodied.empty() && pairs.empty() && departed.empty()) {
+            ClearMoved();
+            return;
+        }
         Sync(false);
         FindPairs();
         CompareWithLastStep();
@@ -644,6 +741,7 @@ void PhysicsWorld::Remove(Collider& collider, bool alive) {
 }
 
 void PhysicsWorld::BodiesChanged(Transform& root) {
+    ++impl_->bodiesChanged;
     impl_->MarkSubtree(root);
 }
 

@@ -6,9 +6,9 @@ class Collider;
 
 /// The contact hooks of a behaviour. A Behavior that also derives from ContactHooks is told of the contacts of
 /// every collider on its own object, in the fixed step in which they are found, while it is enabled on an object
-/// active in the hierarchy. `other` is the collider on the other side; after an exit or end caused by its
-/// leaving (disabled, switched off, destroyed) it may be destroyed, and its object freed: its transform and name
-/// stay readable for the call, its components are gone.
+/// active in the hierarchy. `other` is the collider on the other side. In an exit or end caused by its leaving
+/// (disabled, switched off, destroyed) it may be destroyed and its object freed: the object, its name and its
+/// transform stay readable for the call, but the object has no components any more.
 ///
 /// Which pairs make contacts, and in which order the hooks run, is told by PhysicsWorld. An exception escaping a
 /// hook is logged with the behaviour's object and ends only that call.

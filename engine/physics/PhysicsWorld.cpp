@@ -199,8 +199,8 @@ struct PhysicsWorld::Impl {
         Ref<RigidBody> body;           // the body it belongs to, if any
         std::uint64_t bodyKey = 0;     // BodyKey when `body` was looked for; 0: never
         std::uint64_t contactStep = 0; // the last contact step whose pairs or events name it
-        std::int32_t bodySlot = -1;    // index in `bodied`
         bool inBullet = false;
+        bool bodied = false; // in Bullet with a body: counted in `bodiedCount`
         bool warned = false;
         bool dirty = false; // in `dirty`, to be rebuilt by the next sync
         bool moved = false; // in `moved`: rebuilt since the last contact step
@@ -215,9 +215,9 @@ struct PhysicsWorld::Impl {
     btCollisionWorld world{&dispatcher, &broadphase, &config};
     std::vector<Built> built; // parallel to entries
     std::vector<Entry> entries;
-    std::vector<std::uint32_t> dirty;  // entries to rebuild; an index may be stale (its entry no longer dirty)
-    std::vector<std::uint32_t> bodied; // entries in Bullet that belong to a body
-    std::vector<std::uint32_t> moved;  // entries rebuilt since the last contact step; an index may be stale
+    std::vector<std::uint32_t> dirty; // entries to rebuild; an index may be stale (its entry no longer dirty)
+    std::size_t bodiedCount = 0;      // entries in Bullet that belong to a body
+    std::vector<std::uint32_t> moved; // entries rebuilt since the last contact step; an index may be stale
     World& owner;
     PhysicsWorld& self;
     int changesReader;
@@ -247,7 +247,8 @@ struct PhysicsWorld::Impl {
     std::uint64_t bodiesChanged = 0;
 
     Impl(World& w, PhysicsWorld& physics) : owner(w), self(physics), changesReader(w.TransformChanges().AddReader()) {
-        // Queries only walk the tree; pairs are found when a dynamics step asks for them, not on every move.
+        // Queries and the contact step walk the tree themselves; Bullet is never asked for its pairs, so a move
+        // need not look for any.
         broadphase.m_deferedcollide = true;
     }
 
@@ -283,19 +284,13 @@ struct PhysicsWorld::Impl {
         }
     }
 
-    void SetBodied(std::size_t index, bool on) {
-        Entry& e = entries[index];
-        if (on == (e.bodySlot >= 0)) return;
-        if (on) {
-            e.bodySlot = static_cast<std::int32_t>(bodied.size());
-            bodied.push_back(static_cast<std::uint32_t>(index));
-            return;
-        }
-        const auto slot = static_cast<std::size_t>(e.bodySlot);
-        bodied[slot] = bodied.back();
-        entries[bodied[slot]].bodySlot = static_cast<std::int32_t>(slot);
-        bodied.pop_back();
-        e.bodySlot = -1;
+    void SetBodied(Entry& e, bool on) {
+        if (on == e.bodied) return;
+        e.bodied = on;
+        if (on)
+            ++bodiedCount;
+        else
+            --bodiedCount;
     }
 
     // The transforms from `t` up, and how many times bodies were made or freed.
@@ -339,7 +334,7 @@ struct PhysicsWorld::Impl {
             if (e.inBullet) world.removeCollisionObject(e.object.get());
             e.inBullet = false;
             e.shape = s;
-            SetBodied(index, false);
+            SetBodied(e, false);
             return;
         }
         if (!e.bulletShape || !SameSize(s, e.shape)) {
@@ -361,7 +356,7 @@ struct PhysicsWorld::Impl {
             e.inBullet = true;
             ++addedSinceBuilt;
         }
-        SetBodied(index, e.body.Address() != nullptr);
+        SetBodied(e, e.body.Address() != nullptr);
     }
 
     // `keep`: the collider is still alive and a contact names it, so it is kept until its exits are reported.
@@ -369,7 +364,7 @@ struct PhysicsWorld::Impl {
         Entry& e = entries[index];
         Collider& c = *e.collider;
         if (keep) departed.push_back({c.SharedLife(), c.Object().SharedLife(), c.GetTransform().SharedLife()});
-        SetBodied(index, false);
+        SetBodied(e, false);
         if (e.inBullet) world.removeCollisionObject(e.object.get());
         c.physics_ = nullptr;
         c.physicsSlot_ = -1;
@@ -378,7 +373,6 @@ struct PhysicsWorld::Impl {
             built[index] = built.back();
             e.collider->physicsSlot_ = static_cast<std::int32_t>(index);
             e.object->setUserIndex(static_cast<int>(index));
-            if (e.bodySlot >= 0) bodied[static_cast<std::size_t>(e.bodySlot)] = static_cast<std::uint32_t>(index);
             // Its old index in `dirty` is past the end now.
             if (e.dirty) dirty.push_back(static_cast<std::uint32_t>(index));
             if (e.moved) moved.push_back(static_cast<std::uint32_t>(index));
@@ -662,7 +656,7 @@ struct PhysicsWorld::Impl {
     void StepContacts() {
         // Without bodies, nothing to look for but what may have made one (a collider placed under a body).
         Refresh();
-        if (bodied.empty() && pairs.empty() && departed.empty()) {
+        if (bodiedCount == 0 && pairs.empty() && departed.empty()) {
             ClearMoved();
             return;
         }

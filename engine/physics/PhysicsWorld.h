@@ -25,9 +25,10 @@ class World;
 ///
 /// Before each query it brings Bullet up to date, in proportion to what changed: the World's TransformChangeList
 /// names the transforms that moved or changed parent since the last query, and the colliders at and below them
-/// are rebuilt; setters of collider fields flag their collider. See Collider for when direct writes of its fields
-/// are seen. Colliders enabled in bulk (a scene load) are built at the end of that frame, so the next frame's
-/// first query does not pay for them.
+/// are rebuilt; setters of collider fields flag their collider. Direct writes of collider fields (see Collider)
+/// are looked for once a frame, by the frame's first query or contact step: a look at every collider, a few
+/// nanoseconds each. Colliders enabled in bulk (a scene load) are built at the end of that frame, so the next
+/// frame's first query does not pay for them.
 ///
 /// Bullet's broadphase tree finds the candidates; the shapes themselves are tested exactly, without Bullet's
 /// collision margins and iterative convex casts, which are centimetres off on boxes. Results are the same for

@@ -1,6 +1,7 @@
 // Ray casts through PhysicsWorld beside raw Bullet rayTest on the same collision world (1,000 static boxes, a
-// fixed set of rays, three ways of hanging the boxes in the hierarchy), the per-query check of what moved on its
-// own, the once-a-frame full check, and a cast after one collider moved. Then a level of 100,000 boxes: building
+// fixed set of rays, three ways of hanging the boxes in the hierarchy), the per-query check of what moved (a read of
+// the World's list of changed transforms) on its own, the once-a-frame look at every collider's fields, and a cast
+// after one collider moved. Then a level of 100,000 boxes: building
 // it after a load, a shot (a collider made, a cast, the collider gone), a cast after one box moved and a cast in
 // a new frame, each beside a Bullet collision world of its own doing the same (objects added, one box's bounds
 // updated in the tree, rayTest). Ratios are printed after the table; the goal for the cast through the wrapper
@@ -138,7 +139,7 @@ void BM_RaycastNearNothing(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastNearNothing)->Arg(AT_ROOT)->Arg(PRIVATE_CHAIN)->Arg(SHARED_GROUPS);
 
-// The full check, fields and destroyed colliders too, that the first query of each frame makes.
+// The full check, every collider's fields too, that the first query of each frame makes.
 void BM_SyncTransforms(benchmark::State& state) {
     Level level;
     for (auto _ : state)
@@ -158,7 +159,7 @@ void BM_RaycastAfterOneMoved(benchmark::State& state) {
 }
 BENCHMARK(BM_RaycastAfterOneMoved);
 
-constexpr int kBigLevel = 100000;
+constexpr int BIG_LEVEL = 100000;
 
 // The same boxes in a Bullet collision world of its own, with the wrapper's broadphase settings: the peer of the
 // big level.
@@ -205,7 +206,7 @@ struct RawLevel {
 // The first query after a load builds every collider that appeared: the level's root switched off (outside the
 // timing) and on again.
 void BM_BigLevelBuild(benchmark::State& state) {
-    Level level(SHARED_GROUPS, kBigLevel);
+    Level level(SHARED_GROUPS, BIG_LEVEL);
     for (auto _ : state) {
         state.PauseTiming();
         level.levelRoot->SetActive(false);
@@ -218,7 +219,7 @@ void BM_BigLevelBuild(benchmark::State& state) {
 BENCHMARK(BM_BigLevelBuild)->Iterations(5);
 
 void BM_BigLevelBuildRawBullet(benchmark::State& state) {
-    Level level(SHARED_GROUPS, kBigLevel);
+    Level level(SHARED_GROUPS, BIG_LEVEL);
     RawLevel raw(level);
     for (auto _ : state) {
         state.PauseTiming();
@@ -232,7 +233,7 @@ BENCHMARK(BM_BigLevelBuildRawBullet)->Iterations(5);
 
 // A shot: a bullet's collider appears, a ray is cast, the bullet is gone by the next frame.
 void BM_BigLevelShot(benchmark::State& state) {
-    Level level(SHARED_GROUPS, kBigLevel);
+    Level level(SHARED_GROUPS, BIG_LEVEL);
     std::size_t i = 0;
     for (auto _ : state) {
         eng::SceneObject& bullet = level.world.CreateObject("bullet");
@@ -245,7 +246,7 @@ void BM_BigLevelShot(benchmark::State& state) {
 BENCHMARK(BM_BigLevelShot);
 
 void BM_BigLevelShotRawBullet(benchmark::State& state) {
-    Level level(SHARED_GROUPS, kBigLevel);
+    Level level(SHARED_GROUPS, BIG_LEVEL);
     RawLevel raw(level);
     btBoxShape shape(btVector3(0.025f, 0.025f, 0.1f));
     std::size_t i = 0;
@@ -263,10 +264,10 @@ BENCHMARK(BM_BigLevelShotRawBullet);
 
 // One box moved, then a cast: the wrapper finds what moved by itself; the peer is told.
 void BM_BigLevelCastAfterOneMoved(benchmark::State& state) {
-    Level level(SHARED_GROUPS, kBigLevel);
+    Level level(SHARED_GROUPS, BIG_LEVEL);
     std::size_t i = 0;
     for (auto _ : state) {
-        eng::Transform& t = level.boxes[(i * 7919) % kBigLevel]->GetTransform();
+        eng::Transform& t = level.boxes[(i * 7919) % BIG_LEVEL]->GetTransform();
         t.SetPosition(t.Position() + eng::Vector3{0, (i & 1) ? 0.01f : -0.01f, 0});
         benchmark::DoNotOptimize(level.physics->Raycast(level.rays[i++ % RAYS], RAY_LENGTH));
     }
@@ -274,11 +275,11 @@ void BM_BigLevelCastAfterOneMoved(benchmark::State& state) {
 BENCHMARK(BM_BigLevelCastAfterOneMoved);
 
 void BM_BigLevelCastAfterOneMovedRawBullet(benchmark::State& state) {
-    Level level(SHARED_GROUPS, kBigLevel);
+    Level level(SHARED_GROUPS, BIG_LEVEL);
     RawLevel raw(level);
     std::size_t i = 0;
     for (auto _ : state) {
-        btCollisionObject& o = *raw.objects[(i * 7919) % kBigLevel];
+        btCollisionObject& o = *raw.objects[(i * 7919) % BIG_LEVEL];
         o.getWorldTransform().getOrigin() += btVector3(0, (i & 1) ? 0.01f : -0.01f, 0);
         raw.world.updateSingleAabb(&o);
         benchmark::DoNotOptimize(raw.Cast(level.rays[i++ % RAYS]));
@@ -288,7 +289,7 @@ BENCHMARK(BM_BigLevelCastAfterOneMovedRawBullet);
 
 // The first cast of a frame, nothing moved: the once-a-frame check of every collider's fields comes with it.
 void BM_BigLevelCastNewFrame(benchmark::State& state) {
-    Level level(SHARED_GROUPS, kBigLevel);
+    Level level(SHARED_GROUPS, BIG_LEVEL);
     std::size_t i = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -300,7 +301,7 @@ void BM_BigLevelCastNewFrame(benchmark::State& state) {
 BENCHMARK(BM_BigLevelCastNewFrame);
 
 void BM_BigLevelCastRawBullet(benchmark::State& state) {
-    Level level(SHARED_GROUPS, kBigLevel);
+    Level level(SHARED_GROUPS, BIG_LEVEL);
     RawLevel raw(level);
     std::size_t i = 0;
     for (auto _ : state)

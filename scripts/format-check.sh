@@ -17,7 +17,7 @@ else
     while IFS= read -r f; do
         # Listed but deleted in the working tree: nothing to check.
         [ -f "$f" ] && files+=("$f")
-    done < <(git ls-files --cached --others --exclude-standard -- engine framework game app tests bench fuzz \
+    done < <(git -c core.quotepath=off ls-files --cached --others --exclude-standard -- engine framework game app tests bench fuzz \
         | grep -E '\.(h|hpp|inl|cpp|cc|cxx)$' | sort -u)
 fi
 "$format" --dry-run --Werror "${files[@]}"

@@ -9,7 +9,7 @@ packages=(
     nlohmann-json3-dev libfmt-dev libsqlite3-dev libbullet-dev libglm-dev libicu-dev libboost-dev
     libsdl2-dev libstb-dev fonts-dejavu-core libegl-dev libgl-dev
     xvfb xauth libgl1-mesa-dri libegl1 mesa-utils
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format-14
 )
 
 missing=()

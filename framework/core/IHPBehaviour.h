@@ -33,8 +33,8 @@ public:
     void ConfigureData(eng::Behavior& hotspot, eng::SceneObject& instance);
 
     /// True without a Trigger on the hotspot's object or with its distance rule off; with the rule on, whether
-    /// the player is within the trigger's minDistanceToPlayer of this behaviour's object (false without a
-    /// player, which for now is always: see Trigger::CheckPlayerDistance).
+    /// the player (HookPlayer) is within the trigger's minDistanceToPlayer of this behaviour's object; false
+    /// without a player.
     bool IsWithinConstrainedRadius() const;
 };
 

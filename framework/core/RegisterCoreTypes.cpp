@@ -5,6 +5,8 @@
 #include "framework/core/Actions.h"
 #include "framework/core/CoroutinesManager.h"
 #include "framework/core/DatabaseGeneral.h"
+#include "framework/core/HookCamera.h"
+#include "framework/core/HookPlayer.h"
 #include "framework/core/IAction.h"
 #include "framework/core/IActionsList.h"
 #include "framework/core/IHPBehaviour.h"
@@ -38,6 +40,8 @@ void RegisterCoreTypes() {
     registry.AddEnum(eng::EnumOf<Trigger::ItemOpts>());
 
     registry.Register<IHPBehaviour, eng::Behavior>("IHPBehaviour", NS);
+    registry.Register<HookPlayer, eng::Behavior>("HookPlayer", NS);
+    registry.Register<HookCamera, eng::Behavior>("HookCamera", NS);
 
     registry.AddEnum(eng::EnumOf<DatabaseGeneral::GENERAL_SCREEN_SPACE>());
     registry.AddEnum(eng::EnumOf<TouchStickMode>());

@@ -1,6 +1,7 @@
 #include "framework/core/Trigger.h"
 
 #include "framework/core/Actions.h"
+#include "framework/core/HookPlayer.h"
 #include "framework/core/Igniter.h"
 #include "framework/core/IgniterStart.h"
 
@@ -79,8 +80,10 @@ void Trigger::Execute() {
 }
 
 Trigger::PlayerDistance Trigger::CheckPlayerDistance(eng::Vector3 place) const {
-    // The player is found through the scene hooks, which are not there yet.
-    return CheckPlayerDistance(place, std::nullopt);
+    if (!minDistance) return PlayerDistance::RuleOff;
+    const HookPlayer* player = HookPlayer::Instance();
+    if (player == nullptr) return PlayerDistance::NoPlayer;
+    return CheckPlayerDistance(place, player->GetTransform().Position());
 }
 
 Trigger::PlayerDistance Trigger::CheckPlayerDistance(eng::Vector3 place, std::optional<eng::Vector3> player) const {

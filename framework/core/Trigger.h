@@ -3,9 +3,9 @@
 #include "framework/core/IAction.h"
 #include "framework/core/SerializableDictionaryBase.h"
 
+#include "engine/core/BoundEvent.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/BoundEvent.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
@@ -26,9 +26,8 @@ class Igniter;
 /// Starts level scripts: when one of its igniters fires, it runs its items (Actions components) in order
 /// with the igniter's invoker as target.
 ///
-/// Not here yet: Conditions items (they come with the conditions and clauses), finding the player for the
-/// player-distance rule (the scene hooks will; until then there is no player, which the trigger lets pass) and
-/// touching the event-system manager at start-up.
+/// Not here yet: Conditions items (they come with the conditions and clauses) and touching the event-system
+/// manager at start-up.
 class Trigger : public eng::Behavior {
 public:
     /// Platform classes an igniter can be stored for.
@@ -90,8 +89,8 @@ public:
     /// `Execute(own object, {})`.
     void Execute();
 
-    /// The player-distance rule at `place`, shared by the trigger and the hotspot behaviours: each decides what
-    /// NoPlayer means for it. For now the player is never found (see above).
+    /// The player-distance rule at `place` with the player found through HookPlayer, shared by the trigger and
+    /// the hotspot behaviours: each decides what NoPlayer means for it.
     PlayerDistance CheckPlayerDistance(eng::Vector3 place) const;
     /// The rule with the player at `player` (none: no player); a distance equal to minDistanceToPlayer is
     /// within.

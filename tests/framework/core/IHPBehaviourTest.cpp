@@ -1,4 +1,5 @@
 #include "framework/core/IHPBehaviour.h"
+#include "framework/core/HookPlayer.h"
 #include "framework/core/IData.h"
 #include "framework/core/RegisterCoreTypes.h"
 #include "framework/core/Trigger.h"
@@ -66,6 +67,13 @@ TEST_F(IHPBehaviourTest, RadiusRuleHoldsWithoutATriggerOrWithItsRuleOff) {
     EXPECT_TRUE(behaviour->IsWithinConstrainedRadius());
     trigger.minDistance = true;
     EXPECT_FALSE(behaviour->IsWithinConstrainedRadius()) << "no player to measure against";
+
+    eng::SceneObject& player = W().CreateObject("player");
+    player.AddComponent<Tavrin::Core::HookPlayer>();
+    player.GetTransform().SetPosition({0.0f, 0.0f, 5.0f});
+    EXPECT_TRUE(behaviour->IsWithinConstrainedRadius()) << "the radius itself is within";
+    player.GetTransform().SetPosition({0.0f, 0.0f, 5.01f});
+    EXPECT_FALSE(behaviour->IsWithinConstrainedRadius());
 }
 
 } // namespace

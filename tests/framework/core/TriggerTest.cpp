@@ -1,6 +1,7 @@
 #include "framework/core/Trigger.h"
 #include "framework/core/ActionDebugMessage.h"
 #include "framework/core/Actions.h"
+#include "framework/core/HookPlayer.h"
 #include "framework/core/IgniterStart.h"
 #include "framework/core/RegisterCoreTypes.h"
 
@@ -100,7 +101,26 @@ TEST_F(TriggerTest, ThePlayerDistanceRuleLetsTheRadiusItselfPass) {
                           {std::nullopt, D::NoPlayer}};
     for (const Case& c : cases)
         EXPECT_EQ(trigger.CheckPlayerDistance(place, c.player), c.expected) << (c.player ? c.player->x : -1.0f);
-    EXPECT_EQ(trigger.CheckPlayerDistance(place), D::NoPlayer) << "no player is found yet";
+    EXPECT_EQ(trigger.CheckPlayerDistance(place), D::NoPlayer) << "no player hook";
+}
+
+TEST_F(TriggerTest, WithTheRuleOnAPlayerOnTheRadiusExecutesItAndOneJustBeyondDoesNot) {
+    test::ListBuilder list(W());
+    list.Record(trace, "a");
+    auto& trigger = W().CreateObject("trigger").AddComponent<Trigger>();
+    trigger.minDistance = true;
+    trigger.items.emplace_back(list.Actions());
+    eng::SceneObject& player = W().CreateObject("player");
+    player.AddComponent<Tavrin::Core::HookPlayer>();
+    player.GetTransform().SetPosition({5.0f, 0.0f, 0.0f});
+    trigger.Execute();
+    EXPECT_EQ(trace.lines.size(), 1u);
+    player.GetTransform().SetPosition({5.01f, 0.0f, 0.0f});
+    trigger.Execute();
+    EXPECT_EQ(trace.lines.size(), 1u) << "too far";
+    W().Destroy(player);
+    trigger.Execute();
+    EXPECT_EQ(trace.lines.size(), 2u) << "a destroyed player is no player: the rule lets it pass";
 }
 
 TEST_F(TriggerTest, WithTheRuleOnAndNoPlayerItStillExecutes) {

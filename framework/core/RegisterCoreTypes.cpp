@@ -3,15 +3,29 @@
 #include "framework/core/ActionDebugMessage.h"
 #include "framework/core/ActionWait.h"
 #include "framework/core/Actions.h"
+#include "framework/core/Clause.h"
+#include "framework/core/ConditionActiveObject.h"
+#include "framework/core/ConditionEnabledComponent.h"
+#include "framework/core/ConditionExistsObject.h"
+#include "framework/core/ConditionPattern.h"
+#include "framework/core/ConditionSceneLoaded.h"
+#include "framework/core/ConditionSimple.h"
+#include "framework/core/ConditionTag.h"
+#include "framework/core/Conditions.h"
 #include "framework/core/CoroutinesManager.h"
 #include "framework/core/DatabaseGeneral.h"
 #include "framework/core/HookCamera.h"
 #include "framework/core/HookPlayer.h"
 #include "framework/core/IAction.h"
 #include "framework/core/IActionsList.h"
+#include "framework/core/ICondition.h"
+#include "framework/core/IConditionsList.h"
 #include "framework/core/IHPBehaviour.h"
 #include "framework/core/Igniter.h"
 #include "framework/core/IgniterStart.h"
+#include "framework/core/TargetDirection.h"
+#include "framework/core/TargetPosition.h"
+#include "framework/core/TargetSceneObject.h"
 #include "framework/core/TouchStickMode.h"
 #include "framework/core/Trigger.h"
 
@@ -32,6 +46,23 @@ void RegisterCoreTypes() {
     registry.Register<ActionWait, IAction>("ActionWait", NS);
     registry.Register<ActionDebugMessage, IAction>("ActionDebugMessage", NS);
     registry.AddEnum(eng::EnumOf<ActionDebugMessage::LogType>());
+
+    registry.Register<ICondition, eng::Behavior>("ICondition", NS);
+    registry.Register<IConditionsList, eng::Behavior>("IConditionsList", NS);
+    registry.Register<Clause, eng::Behavior>("Clause", NS);
+    registry.Register<Conditions, eng::Behavior>("Conditions", NS);
+    registry.Register<ConditionSimple, ICondition>("ConditionSimple", NS);
+    registry.Register<ConditionPattern, ICondition>("ConditionPattern", NS);
+    registry.Register<ConditionSceneLoaded, ICondition>("ConditionSceneLoaded", NS);
+    registry.Register<ConditionActiveObject, ICondition>("ConditionActiveObject", NS);
+    registry.Register<ConditionEnabledComponent, ICondition>("ConditionEnabledComponent", NS);
+    registry.Register<ConditionExistsObject, ICondition>("ConditionExistsObject", NS);
+    registry.Register<ConditionTag, ICondition>("ConditionTag", NS);
+    registry.AddEnum(eng::EnumOf<ConditionPattern::Value>());
+    registry.AddEnum(eng::EnumOf<ConditionEnabledComponent::State>());
+    registry.AddEnum(eng::EnumOf<TargetSceneObject::Target>());
+    registry.AddEnum(eng::EnumOf<TargetPosition::Target>());
+    registry.AddEnum(eng::EnumOf<TargetDirection::Target>());
 
     registry.Register<Trigger, eng::Behavior>("Trigger", NS);
     registry.Register<Igniter, eng::Behavior>("Igniter", NS);

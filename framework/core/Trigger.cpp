@@ -1,10 +1,12 @@
 #include "framework/core/Trigger.h"
 
 #include "framework/core/Actions.h"
+#include "framework/core/Conditions.h"
 #include "framework/core/HookPlayer.h"
 #include "framework/core/Igniter.h"
 #include "framework/core/IgniterStart.h"
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -38,22 +40,24 @@ bool IsTemplate(const eng::SceneObject& object) {
     return scene == nullptr || scene->Name().empty();
 }
 
-/// A fresh copy of a template's Actions at `pose`: the same component, by position, on the copied object.
-Actions* CopyOfTemplate(Actions& original, const eng::Transform& pose) {
+/// A fresh copy of a template's component at `pose`: the same component, by position, on the copied object.
+template <class C> C* CopyOfTemplate(C& original, const eng::Transform& pose) {
     eng::SceneObject& object = original.Object();
-    const std::vector<Actions*> all = object.GetComponents<Actions>();
+    const std::vector<C*> all = object.GetComponents<C>();
     std::size_t position = 0;
     while (position < all.size() && all[position] != &original)
         ++position;
     eng::SceneObject* copy = eng::Instantiate(object, pose.Position(), pose.Rotation());
     if (copy == nullptr) return nullptr;
-    const std::vector<Actions*> copies = copy->GetComponents<Actions>();
+    const std::vector<C*> copies = copy->GetComponents<C>();
     return position < copies.size() ? copies[position] : nullptr;
 }
 
 } // namespace
 
 Trigger::Item::Item(Tavrin::Core::Actions& list) : option(ItemOpts::Actions), actions(&list) {}
+
+Trigger::Item::Item(Tavrin::Core::Conditions& branch) : option(ItemOpts::Conditions), conditions(&branch) {}
 
 void Trigger::OnCreated() {
     eng::Ref<Igniter> platform;
@@ -98,14 +102,23 @@ void Trigger::Execute(eng::SceneObject* target, const ActionParameters& paramete
     if (!IsActiveAndEnabled() && disableFrame < frame) return;
     // Without a player the rule is not applied.
     if (CheckPlayerDistance(GetTransform().Position()) == PlayerDistance::TooFar) return;
-    onExecute.Invoke(target);
+    eng::Guarded(GetWorld().GetLog(), "onExecute", *this, [&] { onExecute.Invoke(target); });
     // By index, the list read again each time: an item may change it.
     for (std::size_t i = 0; i < items.size(); ++i) {
-        if (items[i].option != ItemOpts::Actions) continue;
-        Actions* list = items[i].actions.Get();
-        if (list == nullptr) continue;
-        if (IsTemplate(list->Object())) list = CopyOfTemplate(*list, GetTransform());
-        if (list != nullptr) list->Execute(target, parameters);
+        switch (items[i].option) {
+        case ItemOpts::Actions:
+            if (Actions* list = items[i].actions.Get()) {
+                if (IsTemplate(list->Object())) list = CopyOfTemplate(*list, GetTransform());
+                if (list != nullptr) list->Execute(target, parameters);
+            }
+            break;
+        case ItemOpts::Conditions:
+            if (Conditions* branch = items[i].conditions.Get()) {
+                if (IsTemplate(branch->Object())) branch = CopyOfTemplate(*branch, GetTransform());
+                if (branch != nullptr) branch->Interact(target, parameters);
+            }
+            break;
+        }
     }
 }
 

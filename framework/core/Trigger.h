@@ -21,13 +21,13 @@ class SceneObject;
 namespace Tavrin::Core {
 
 class Actions;
+class Conditions;
 class Igniter;
 
-/// Starts level scripts: when one of its igniters fires, it runs its items (Actions components) in order
-/// with the igniter's invoker as target.
+/// Starts level scripts: when one of its igniters fires, it runs its items (Actions and Conditions components)
+/// in order with the igniter's invoker as target.
 ///
-/// Not here yet: Conditions items (they come with the conditions and clauses) and touching the event-system
-/// manager at start-up.
+/// Not here yet: touching the event-system manager at start-up (there is none yet).
 class Trigger : public eng::Behavior {
 public:
     /// Platform classes an igniter can be stored for.
@@ -54,14 +54,18 @@ public:
     /// One entry of the trigger's list.
     struct Item {
         ItemOpts option = ItemOpts::Conditions;
+        eng::Ref<Tavrin::Core::Conditions> conditions;
         eng::Ref<Tavrin::Core::Actions> actions;
 
         Item() = default;
         /// An item of option Actions.
         explicit Item(Tavrin::Core::Actions& list);
+        /// An item of option Conditions.
+        explicit Item(Tavrin::Core::Conditions& branch);
 
         template <class V> void Fields(V& v) {
             v("option", option);
+            v("conditions", conditions);
             v("actions", actions);
         }
     };
@@ -83,8 +87,9 @@ public:
     /// Raised with the invoker on every execution; scene files bind it.
     eng::BoundEvent<eng::SceneObject*> onExecute;
 
-    /// Runs the items for invoker `target`: each Actions item is executed (a template is copied first, at
-    /// the trigger's pose). Ignored while switched off, except in the frame it was switched off in.
+    /// Runs the items for invoker `target`: each Actions item is executed and each Conditions item interacted
+    /// with (a template is copied first, at the trigger's pose). Ignored while switched off, except in the frame it was
+    /// switched off in.
     void Execute(eng::SceneObject* target, const ActionParameters& parameters);
     /// `Execute(own object, {})`.
     void Execute();

@@ -2,6 +2,7 @@
 
 #include "framework/characters/Character.h"
 #include "framework/characters/CharacterAnimator.h"
+#include "framework/characters/TargetCharacter.h"
 
 #include "engine/core/TypeRegistry.h"
 
@@ -13,6 +14,7 @@ void RegisterCharactersTypes() {
     eng::TypeRegistry& registry = eng::TypeRegistry::Instance();
     registry.Register<Character, eng::Behavior>("Character", NS);
     registry.Register<CharacterAnimator, eng::Behavior>("CharacterAnimator", NS);
+    registry.AddEnum(eng::EnumOf<TargetCharacter::Target>());
 }
 
 } // namespace Tavrin

@@ -1,0 +1,57 @@
+#include "framework/characters/TargetCharacter.h"
+#include "framework/characters/Character.h"
+#include "framework/characters/RegisterCharactersTypes.h"
+#include "framework/core/HookPlayer.h"
+#include "framework/core/RegisterCoreTypes.h"
+
+#include "tests/support/WorldFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tavrin::Characters::Character;
+using Tavrin::Characters::TargetCharacter;
+
+class TargetCharacterTest : public test::WorldFixture {
+protected:
+    TargetCharacterTest() {
+        Tavrin::RegisterCoreTypes();
+        Tavrin::RegisterCharactersTypes();
+    }
+};
+
+TEST_F(TargetCharacterTest, AnInvokerBelowACharacterFindsItAboveAndTheAnswerIsCachedPerInvoker) {
+    eng::SceneObject& body = W().CreateObject("zombie");
+    auto& character = body.AddComponent<Character>();
+    eng::SceneObject& collider = W().CreateObject("head");
+    collider.GetTransform().SetParent(&body.GetTransform(), false);
+
+    TargetCharacter selector(TargetCharacter::Target::Invoker);
+    EXPECT_EQ(selector.GetCharacter(nullptr), nullptr);
+    EXPECT_EQ(selector.GetCharacter(&collider), &character);
+    EXPECT_EQ(selector.cacheInstanceID, body.InstanceId());
+    EXPECT_EQ(selector.GetCharacter(&body), &character) << "on the invoker itself";
+
+    eng::SceneObject& other = W().CreateObject("nobody");
+    EXPECT_EQ(selector.GetCharacter(&other), nullptr);
+    EXPECT_EQ(selector.cacheInstanceID, 0u);
+    W().Destroy(character);
+    EXPECT_EQ(selector.GetCharacter(&collider), nullptr) << "a destroyed character is absent";
+}
+
+TEST_F(TargetCharacterTest, ThePlayerSourceAsksThePlayerHook) {
+    TargetCharacter selector(TargetCharacter::Target::Player);
+    EXPECT_EQ(selector.GetCharacter(nullptr), nullptr);
+    eng::SceneObject& player = W().CreateObject("player");
+    player.AddComponent<Tavrin::Core::HookPlayer>();
+    EXPECT_EQ(selector.GetCharacter(nullptr), nullptr);
+    auto& character = player.AddComponent<Character>();
+    EXPECT_EQ(selector.GetCharacter(nullptr), &character);
+    TargetCharacter fixed;
+    EXPECT_EQ(fixed.GetCharacter(&player), nullptr) << "default: source Character with none set";
+    fixed.character = eng::Ref<Character>(&character);
+    EXPECT_EQ(fixed.GetCharacter(nullptr), &character);
+}
+
+} // namespace

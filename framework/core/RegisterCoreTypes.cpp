@@ -22,6 +22,10 @@
 #include "framework/core/IConditionsList.h"
 #include "framework/core/IHPBehaviour.h"
 #include "framework/core/Igniter.h"
+#include "framework/core/IgniterEventReceive.h"
+#include "framework/core/IgniterInvoke.h"
+#include "framework/core/IgniterOnDisable.h"
+#include "framework/core/IgniterOnEnable.h"
 #include "framework/core/IgniterStart.h"
 #include "framework/core/TargetDirection.h"
 #include "framework/core/TargetPosition.h"
@@ -67,6 +71,10 @@ void RegisterCoreTypes() {
     registry.Register<Trigger, eng::Behavior>("Trigger", NS);
     registry.Register<Igniter, eng::Behavior>("Igniter", NS);
     registry.Register<IgniterStart, Igniter>("IgniterStart", NS);
+    registry.Register<IgniterOnEnable, Igniter>("IgniterOnEnable", NS);
+    registry.Register<IgniterOnDisable, Igniter>("IgniterOnDisable", NS);
+    registry.Register<IgniterInvoke, Igniter>("IgniterInvoke", NS);
+    registry.Register<IgniterEventReceive, Igniter>("IgniterEventReceive", NS);
     registry.AddEnum(eng::EnumOf<Trigger::Platforms>());
     registry.AddEnum(eng::EnumOf<Trigger::ItemOpts>());
 

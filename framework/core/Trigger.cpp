@@ -7,6 +7,7 @@
 #include "framework/core/IgniterStart.h"
 
 #include "engine/core/Guarded.h"
+#include "engine/core/PlatformIdentity.h"
 #include "engine/core/Scene.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/World.h"
@@ -59,9 +60,13 @@ Trigger::Item::Item(Tavrin::Core::Actions& list) : option(ItemOpts::Actions), ac
 
 Trigger::Item::Item(Tavrin::Core::Conditions& branch) : option(ItemOpts::Conditions), conditions(&branch) {}
 
+Trigger::Platforms Trigger::PlatformOf(const eng::World& world) {
+    return eng::PlatformIdentity::Of(world).isMobile ? Platforms::Mobile : Platforms::Desktop;
+}
+
 void Trigger::OnCreated() {
     eng::Ref<Igniter> platform;
-    if (igniters.TryGetValue(static_cast<std::int32_t>(PLATFORM), platform) && platform) {
+    if (igniters.TryGetValue(static_cast<std::int32_t>(PlatformOf(GetWorld())), platform) && platform) {
         platform->SetEnabled(true);
         return;
     }

@@ -16,6 +16,7 @@
 
 namespace eng {
 class SceneObject;
+class World;
 } // namespace eng
 
 namespace Tavrin::Core {
@@ -73,8 +74,8 @@ public:
     /// Igniters by platform key (a Platforms value, or ALL_PLATFORMS_KEY).
     using PlatformIgniters = SerializableDictionaryBase<std::int32_t, eng::Ref<Igniter>>;
     static constexpr std::int32_t ALL_PLATFORMS_KEY = -1;
-    /// The platform class this build runs as.
-    static constexpr Platforms PLATFORM = Platforms::Mobile;
+    /// The platform class `world` runs as: Mobile on a handset, Desktop otherwise.
+    static Platforms PlatformOf(const eng::World& world);
 
     PlatformIgniters igniters;
     std::vector<Item> items;

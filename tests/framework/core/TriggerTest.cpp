@@ -6,6 +6,7 @@
 #include "framework/core/RegisterCoreTypes.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/PlatformIdentity.h"
 
 #include "tests/framework/core/ActionTestSupport.h"
 #include "tests/support/WorldFixture.h"
@@ -58,27 +59,40 @@ TEST_F(TriggerTest, WithoutIgnitersItGainsAStartIgniterAndRunsItsItemsBeforeTheF
 }
 
 TEST_F(TriggerTest, ThePlatformsIgniterIsEnabledOverTheOneForAll) {
-    for (bool withMobile : {true, false}) {
-        SCOPED_TRACE(withMobile ? "with a Mobile igniter" : "only one for all platforms");
+    struct Case {
+        const char* name;
+        bool isMobile;
+        int storedKey; // besides the one for all platforms; 0 stands for none
+        bool platformEnabled;
+    };
+    const Case cases[] = {
+        {"mobile with a Mobile igniter", true, static_cast<int>(Trigger::Platforms::Mobile), true},
+        {"mobile with only one for all", true, 0, false},
+        {"desktop with a Mobile igniter", false, static_cast<int>(Trigger::Platforms::Mobile), false},
+        {"desktop with a Desktop igniter", false, static_cast<int>(Trigger::Platforms::Desktop), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::PlatformIdentity identity{false, c.isMobile};
+        W().SetService<eng::PlatformIdentity>(&identity);
         eng::SceneObject& object = W().CreateObject("trigger");
         eng::ActivationHold hold(W());
         auto& trigger = object.AddComponent<Trigger>();
         auto& all = object.AddComponent<IgniterStart>();
-        auto& mobile = object.AddComponent<IgniterStart>();
+        auto& platform = object.AddComponent<IgniterStart>();
         all.SetEnabled(false);
-        mobile.SetEnabled(false);
+        platform.SetEnabled(false);
         all.Setup(trigger);
-        mobile.Setup(trigger);
+        platform.Setup(trigger);
         trigger.igniters.Add(Trigger::ALL_PLATFORMS_KEY, eng::Ref<Tavrin::Core::Igniter>(&all));
-        if (withMobile)
-            trigger.igniters.Add(static_cast<int>(Trigger::Platforms::Mobile),
-                                 eng::Ref<Tavrin::Core::Igniter>(&mobile));
+        if (c.storedKey != 0) trigger.igniters.Add(c.storedKey, eng::Ref<Tavrin::Core::Igniter>(&platform));
         hold.Release();
         W().Activate(object);
 
-        EXPECT_EQ(all.Enabled(), !withMobile);
-        EXPECT_EQ(mobile.Enabled(), withMobile);
+        EXPECT_EQ(all.Enabled(), !c.platformEnabled);
+        EXPECT_EQ(platform.Enabled(), c.platformEnabled);
         EXPECT_EQ(object.GetComponents<IgniterStart>().size(), 2u) << "no start igniter added";
+        W().SetService<eng::PlatformIdentity>(nullptr);
     }
 }
 

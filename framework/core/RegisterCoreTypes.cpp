@@ -26,6 +26,7 @@
 #include "framework/core/IgniterInvoke.h"
 #include "framework/core/IgniterOnDisable.h"
 #include "framework/core/IgniterOnEnable.h"
+#include "framework/core/IgniterRules.h"
 #include "framework/core/IgniterStart.h"
 #include "framework/core/TargetDirection.h"
 #include "framework/core/TargetPosition.h"
@@ -75,6 +76,10 @@ void RegisterCoreTypes() {
     registry.Register<IgniterOnDisable, Igniter>("IgniterOnDisable", NS);
     registry.Register<IgniterInvoke, Igniter>("IgniterInvoke", NS);
     registry.Register<IgniterEventReceive, Igniter>("IgniterEventReceive", NS);
+    registry.AddEnum(eng::EnumOf<TimeMode>());
+    registry.AddEnum(eng::EnumOf<KeyHoldRule::ReleaseType>());
+    registry.AddEnum(eng::EnumOf<PointerHoldRule::ReleaseType>());
+    registry.AddEnum(eng::EnumOf<ClickRule::ClickType>());
     registry.AddEnum(eng::EnumOf<Trigger::Platforms>());
     registry.AddEnum(eng::EnumOf<Trigger::ItemOpts>());
 

@@ -24,8 +24,10 @@
 #include "framework/core/Igniter.h"
 #include "framework/core/IgniterEventReceive.h"
 #include "framework/core/IgniterInvoke.h"
+#include "framework/core/IgniterKeys.h"
 #include "framework/core/IgniterOnDisable.h"
 #include "framework/core/IgniterOnEnable.h"
+#include "framework/core/IgniterPointer.h"
 #include "framework/core/IgniterRules.h"
 #include "framework/core/IgniterStart.h"
 #include "framework/core/TargetDirection.h"
@@ -76,6 +78,30 @@ void RegisterCoreTypes() {
     registry.Register<IgniterOnDisable, Igniter>("IgniterOnDisable", NS);
     registry.Register<IgniterInvoke, Igniter>("IgniterInvoke", NS);
     registry.Register<IgniterEventReceive, Igniter>("IgniterEventReceive", NS);
+    registry.Register<IgniterKeyDown, Igniter>("IgniterKeyDown", NS);
+    registry.Register<IgniterKeyUp, Igniter>("IgniterKeyUp", NS);
+    registry.Register<IgniterWhileKeyDown, Igniter>("IgniterWhileKeyDown", NS);
+    registry.Register<IgniterKeyHold, Igniter>("IgniterKeyHold", NS);
+    registry.Register<IgniterMouseDown, Igniter>("IgniterMouseDown", NS);
+    registry.Register<IgniterMouseUp, Igniter>("IgniterMouseUp", NS);
+    registry.Register<IgniterWhileMouseDown, Igniter>("IgniterWhileMouseDown", NS);
+    registry.Register<IgniterMouseEnter, Igniter>("IgniterMouseEnter", NS);
+    registry.Register<IgniterMouseExit, Igniter>("IgniterMouseExit", NS);
+    registry.Register<IgniterHoverPressKey, Igniter>("IgniterHoverPressKey", NS);
+    registry.Register<IgniterHoverHoldKey, Igniter>("IgniterHoverHoldKey", NS);
+    registry.Register<IgniterCursorRaycast, Igniter>("IgniterCursorRaycast", NS);
+    registry.Register<IgniterMouseLeftClick, Igniter>("IgniterMouseLeftClick", NS);
+    registry.Register<IgniterMouseRightClick, Igniter>("IgniterMouseRightClick", NS);
+    registry.Register<IgniterMouseMiddleClick, Igniter>("IgniterMouseMiddleClick", NS);
+    registry.Register<IgniterMouseHoldLeft, Igniter>("IgniterMouseHoldLeft", NS);
+    registry.Register<IgniterMouseHoldRight, Igniter>("IgniterMouseHoldRight", NS);
+    registry.Register<IgniterMouseHoldMiddle, Igniter>("IgniterMouseHoldMiddle", NS);
+    registry.Register<IgniterRaycastMousePosition, Igniter>("IgniterRaycastMousePosition", NS);
+    registry.Register<IgniterVisible, Igniter>("IgniterVisible", NS);
+    registry.Register<IgniterInvisible, Igniter>("IgniterInvisible", NS);
+    registry.AddEnum(eng::EnumOf<eng::KeyCode>());
+    registry.AddEnum(eng::EnumOf<IgniterMouseButton>());
+    registry.AddEnum(eng::EnumOf<IgniterPointerButton>());
     registry.AddEnum(eng::EnumOf<TimeMode>());
     registry.AddEnum(eng::EnumOf<KeyHoldRule::ReleaseType>());
     registry.AddEnum(eng::EnumOf<PointerHoldRule::ReleaseType>());

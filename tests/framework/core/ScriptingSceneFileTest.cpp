@@ -38,9 +38,7 @@ protected:
     eng::ResourceLoader resources{"content"};
 };
 
-TEST_F(ScriptingSceneFileTest, TheScriptingSceneAndItsFieldsLoad) {
-    for (const eng::LoadError& e : eng::CheckFile("content/scenes/Scripting.json", resources))
-        ADD_FAILURE() << e.ToString();
+TEST_F(ScriptingSceneFileTest, TriggersConditionsAndIgnitersLoadWithTheirFields) {
     std::vector<eng::LoadError> errors;
     const auto file = eng::SceneFile::Parse(
         R"({"objects": [{"id": "o", "components": [

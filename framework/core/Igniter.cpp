@@ -1,13 +1,20 @@
 #include "framework/core/Igniter.h"
 
+#include "framework/core/HookPlayer.h"
 #include "framework/core/Trigger.h"
 
 #include "engine/core/SceneObject.h"
+#include "engine/physics/Collider.h"
 
 namespace Tavrin::Core {
 
 void Igniter::Setup(Trigger& owner) {
     trigger = eng::Ref<Trigger>(&owner);
+}
+
+bool Igniter::IsColliderPlayer(const eng::Collider& collider) const {
+    const HookPlayer* player = HookPlayer::Instance();
+    return player != nullptr && &collider.Object() == &player->Object();
 }
 
 void Igniter::ExecuteTrigger() {

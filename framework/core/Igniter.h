@@ -6,6 +6,7 @@
 #include "engine/core/Ref.h"
 
 namespace eng {
+class Collider;
 class SceneObject;
 } // namespace eng
 
@@ -33,6 +34,9 @@ public:
     virtual void ExecuteTrigger(eng::SceneObject* target);
     /// Executes the trigger with `target` as invoker (null: this igniter's own object); nothing without one.
     virtual void ExecuteTrigger(eng::SceneObject* target, const ActionParameters& parameters);
+
+    /// Whether there is a player (HookPlayer) and `collider` is on the very object the player hook is on.
+    bool IsColliderPlayer(const eng::Collider& collider) const;
 
     void OnQuit() override { isExitingApplication = true; }
 

@@ -1,4 +1,5 @@
 #include "framework/core/EventDispatchManager.h"
+#include "framework/core/HookPlayer.h"
 #include "framework/core/IgniterEventReceive.h"
 #include "framework/core/IgniterInvoke.h"
 #include "framework/core/IgniterOnDisable.h"
@@ -7,6 +8,7 @@
 #include "framework/core/Trigger.h"
 
 #include "engine/core/ActivationHold.h"
+#include "engine/physics/BoxCollider.h"
 
 #include "tests/framework/core/ActionTestSupport.h"
 #include "tests/support/WorldFixture.h"
@@ -117,6 +119,19 @@ TEST_F(IgniterTest, AnInvokeIgniterFiresOnlyWhenCalled) {
     igniter.trigger = eng::Ref<Trigger>();
     igniter.ExecuteTrigger(&caller);
     EXPECT_EQ(trace.lines.size(), 1u) << "without a trigger nothing happens";
+}
+
+TEST_F(IgniterTest, OnlyAColliderOnThePlayersOwnObjectIsThePlayer) {
+    auto& igniter = Make<IgniterInvoke>("volume");
+    eng::SceneObject& player = W().CreateObject("player");
+    auto& body = player.AddComponent<eng::BoxCollider>();
+    eng::SceneObject& hand = W().CreateObject("hand");
+    hand.GetTransform().SetParent(&player.GetTransform(), false);
+    auto& handCollider = hand.AddComponent<eng::BoxCollider>();
+    EXPECT_FALSE(igniter.IsColliderPlayer(body)) << "no player hook";
+    player.AddComponent<HookPlayer>();
+    EXPECT_TRUE(igniter.IsColliderPlayer(body));
+    EXPECT_FALSE(igniter.IsColliderPlayer(handCollider)) << "a child's collider is not the player's object";
 }
 
 } // namespace

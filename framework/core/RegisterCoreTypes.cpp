@@ -7,6 +7,7 @@
 #include "framework/core/ConditionActiveObject.h"
 #include "framework/core/ConditionEnabledComponent.h"
 #include "framework/core/ConditionExistsObject.h"
+#include "framework/core/ConditionInputKey.h"
 #include "framework/core/ConditionPattern.h"
 #include "framework/core/ConditionSceneLoaded.h"
 #include "framework/core/ConditionSimple.h"
@@ -65,6 +66,10 @@ void RegisterCoreTypes() {
     registry.Register<ConditionEnabledComponent, ICondition>("ConditionEnabledComponent", NS);
     registry.Register<ConditionExistsObject, ICondition>("ConditionExistsObject", NS);
     registry.Register<ConditionTag, ICondition>("ConditionTag", NS);
+    registry.Register<ConditionInputKey, ICondition>("ConditionInputKey", NS);
+    registry.Register<ConditionInputMouse, ICondition>("ConditionInputMouse", NS);
+    registry.AddEnum(eng::EnumOf<ConditionInputState>());
+    registry.AddEnum(eng::EnumOf<ConditionInputMouse::Button>());
     registry.AddEnum(eng::EnumOf<ConditionPattern::Value>());
     registry.AddEnum(eng::EnumOf<ConditionEnabledComponent::State>());
     registry.AddEnum(eng::EnumOf<TargetSceneObject::Target>());

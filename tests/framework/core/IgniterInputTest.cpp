@@ -1,3 +1,4 @@
+#include "framework/core/ConditionInputKey.h"
 #include "framework/core/IgniterKeys.h"
 #include "framework/core/IgniterPointer.h"
 #include "framework/core/RegisterCoreTypes.h"
@@ -161,6 +162,39 @@ TEST_F(IgniterInputTest, ClickIgnitersHearOnlyTheirButton) {
     click.button = 0;
     left.OnScenePointerClick(click);
     EXPECT_EQ(trace.Names(), (std::vector<std::string>{"right", "left"}));
+}
+
+TEST_F(IgniterInputTest, InputConditionsReadTheStateOfThisFrame) {
+    auto& key = W().CreateObject("conditions").AddComponent<ConditionInputKey>();
+    auto& mouse = key.Object().AddComponent<ConditionInputMouse>();
+    mouse.button = ConditionInputMouse::Button::RightButton;
+    struct Row {
+        ConditionInputState state;
+        std::vector<bool> answers; // frames: down, held, up
+    };
+    using S = ConditionInputState;
+    const Row rows[] = {{S::BeingPressed, {true, true, false}},
+                        {S::JustPressed, {true, false, false}},
+                        {S::JustReleased, {false, false, true}}};
+    std::vector<std::vector<bool>> keyAnswers(3), mouseAnswers(3);
+    Key(eng::Key::Space, true);
+    Button(1, true);
+    for (int frame = 0; frame < 3; ++frame) {
+        if (frame == 2) {
+            Key(eng::Key::Space, false);
+            Button(1, false);
+        }
+        Frames(1);
+        for (std::size_t r = 0; r < 3; ++r) {
+            key.state = mouse.state = rows[r].state;
+            keyAnswers[r].push_back(key.Check(nullptr, {}));
+            mouseAnswers[r].push_back(mouse.Check(nullptr, {}));
+        }
+    }
+    for (std::size_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(keyAnswers[r], rows[r].answers) << "key, state " << r;
+        EXPECT_EQ(mouseAnswers[r], rows[r].answers) << "mouse, state " << r;
+    }
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "framework/core/IAction.h"
 #include "framework/core/IActionsList.h"
 #include "framework/core/IgniterEventReceive.h"
-#include "framework/core/RegisterCoreTypes.h"
+#include "framework/core/RegisterEventTypes.h"
 #include "framework/core/Trigger.h"
 
 #include "engine/core/ActivationHold.h"
@@ -77,7 +77,7 @@ void Report(benchmark::State& state, std::uint64_t allocs, const Effects& effect
 void BM_TriggerOnNamedEvent(benchmark::State& state) {
     eng::World world;
     world.GetLog().SetEcho(false);
-    Tavrin::RegisterCoreTypes();
+    Tavrin::RegisterEventTypes();
     Effects effects;
 
     eng::SceneObject& script = world.CreateObject("script");
@@ -121,7 +121,7 @@ BENCHMARK(BM_TriggerOnNamedEvent);
 void BM_HandlerOnNamedEvent(benchmark::State& state) {
     eng::World world;
     world.GetLog().SetEcho(false);
-    Tavrin::RegisterCoreTypes();
+    Tavrin::RegisterEventTypes();
     Effects effects;
     Handler handler{&effects};
     eng::SceneObject& invoker = world.CreateObject("script");

@@ -4,7 +4,7 @@
 #include "framework/core/IgniterInvoke.h"
 #include "framework/core/IgniterOnDisable.h"
 #include "framework/core/IgniterOnEnable.h"
-#include "framework/core/RegisterCoreTypes.h"
+#include "framework/core/RegisterEventTypes.h"
 #include "framework/core/Trigger.h"
 
 #include "engine/core/ActivationHold.h"
@@ -24,7 +24,7 @@ using namespace Tavrin::Core;
 
 class IgniterTest : public test::WorldFixture {
 protected:
-    IgniterTest() { Tavrin::RegisterCoreTypes(); }
+    IgniterTest() { Tavrin::RegisterEventTypes(); } // the core types and the bus
 
     /// A trigger on its own object with one recording item and an igniter of type I stored for all platforms
     /// (stored disabled, as the editor stores them, when `storedDisabled`).

@@ -52,7 +52,7 @@ TEST_F(ScriptingSceneFileTest, TriggersConditionsAndIgnitersLoadWithTheirFields)
             {"type": "ConditionPattern", "pattern": ["False", "True", "True"]}]}]})",
         "Fields.json", resources, errors);
     ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0].ToString());
-    const auto roots = file->Instantiate(W(), *W().ActiveScene());
+    const auto roots = file->Instantiate(W(), W().CreateScene("Scripted"));
     ASSERT_EQ(roots.size(), 1u);
     auto* trigger = roots[0]->GetComponent<Trigger>();
     EXPECT_TRUE(trigger->minDistance);

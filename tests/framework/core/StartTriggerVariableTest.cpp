@@ -62,7 +62,7 @@ TEST_F(StartTriggerVariableTest, AStartTriggerWritesAVariableBeforeTheFirstFrame
             {"type": "SetGlobalProbe", "id": "set", "variable": "total-ammo", "value": 7}]}]})",
         "Start.json", resources, errors);
     ASSERT_TRUE(file) << (errors.empty() ? "" : errors[0].ToString());
-    file->Instantiate(W(), *W().ActiveScene());
+    file->Instantiate(W(), W().CreateScene("Scripted"));
     EXPECT_EQ(Tavrin::Variables::VariablesManager::GetGlobal("total-ammo").ToNumber(), 50.0f) << "declared value";
     Frames(1);
     EXPECT_EQ(Tavrin::Variables::VariablesManager::GetGlobal("total-ammo").ToNumber(), 7.0f);

@@ -9,6 +9,7 @@
 #include "framework/core/ConditionExistsObject.h"
 #include "framework/core/ConditionInputKey.h"
 #include "framework/core/ConditionPattern.h"
+#include "framework/core/ConditionRigidbody.h"
 #include "framework/core/ConditionSceneLoaded.h"
 #include "framework/core/ConditionSimple.h"
 #include "framework/core/ConditionTag.h"
@@ -31,6 +32,7 @@
 #include "framework/core/IgniterPointer.h"
 #include "framework/core/IgniterRules.h"
 #include "framework/core/IgniterStart.h"
+#include "framework/core/IgniterVolumes.h"
 #include "framework/core/TargetDirection.h"
 #include "framework/core/TargetPosition.h"
 #include "framework/core/TargetSceneObject.h"
@@ -66,6 +68,8 @@ void RegisterCoreTypes() {
     registry.Register<ConditionEnabledComponent, ICondition>("ConditionEnabledComponent", NS);
     registry.Register<ConditionExistsObject, ICondition>("ConditionExistsObject", NS);
     registry.Register<ConditionTag, ICondition>("ConditionTag", NS);
+    registry.Register<ConditionRigidbody, ICondition>("ConditionRigidbody", NS);
+    registry.AddEnum(eng::EnumOf<ConditionRigidbody::Condition>());
     registry.Register<ConditionInputKey, ICondition>("ConditionInputKey", NS);
     registry.Register<ConditionInputMouse, ICondition>("ConditionInputMouse", NS);
     registry.AddEnum(eng::EnumOf<ConditionInputState>());
@@ -104,6 +108,19 @@ void RegisterCoreTypes() {
     registry.Register<IgniterRaycastMousePosition, Igniter>("IgniterRaycastMousePosition", NS);
     registry.Register<IgniterVisible, Igniter>("IgniterVisible", NS);
     registry.Register<IgniterInvisible, Igniter>("IgniterInvisible", NS);
+    registry.Register<IgniterPlayerEnter, Igniter>("IgniterPlayerEnter", NS);
+    registry.Register<IgniterPlayerExit, Igniter>("IgniterPlayerExit", NS);
+    registry.Register<IgniterPlayerEnterPressKey, Igniter>("IgniterPlayerEnterPressKey", NS);
+    registry.Register<IgniterPlayerStayTimeout, Igniter>("IgniterPlayerStayTimeout", NS);
+    registry.Register<IgniterTriggerEnter, Igniter>("IgniterTriggerEnter", NS);
+    registry.Register<IgniterTriggerEnterTag, Igniter>("IgniterTriggerEnterTag", NS);
+    registry.Register<IgniterTriggerExit, Igniter>("IgniterTriggerExit", NS);
+    registry.Register<IgniterTriggerExitTag, Igniter>("IgniterTriggerExitTag", NS);
+    registry.Register<IgniterTriggerStayTimeout, Igniter>("IgniterTriggerStayTimeout", NS);
+    registry.Register<IgniterCollisionEnter, Igniter>("IgniterCollisionEnter", NS);
+    registry.Register<IgniterCollisionEnterTag, Igniter>("IgniterCollisionEnterTag", NS);
+    registry.Register<IgniterCollisionExit, Igniter>("IgniterCollisionExit", NS);
+    registry.Register<IgniterCollisionExitTag, Igniter>("IgniterCollisionExitTag", NS);
     registry.AddEnum(eng::EnumOf<eng::KeyCode>());
     registry.AddEnum(eng::EnumOf<IgniterMouseButton>());
     registry.AddEnum(eng::EnumOf<IgniterPointerButton>());

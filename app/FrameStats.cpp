@@ -10,36 +10,36 @@ namespace app {
 namespace {
 
 /// Times are counted up to 2^32 µs (about 71 minutes); longer ones land in the last bucket.
-constexpr int kMicrosecondBits = 32;
-constexpr int kSubBucketBits = std::bit_width(FrameStats::kSubBuckets) - 1;
-static_assert(std::uint64_t{1} << kSubBucketBits == FrameStats::kSubBuckets, "a power of two");
-constexpr std::uint64_t kMaxMicros = (std::uint64_t{1} << kMicrosecondBits) - 1;
+constexpr int MICROSECOND_BITS = 32;
+constexpr int SUB_BUCKET_BITS = std::bit_width(FrameStats::SUB_BUCKETS) - 1;
+static_assert(std::uint64_t{1} << SUB_BUCKET_BITS == FrameStats::SUB_BUCKETS, "a power of two");
+constexpr std::uint64_t MAX_MICROS = (std::uint64_t{1} << MICROSECOND_BITS) - 1;
 
 } // namespace
 
 // Bucket b of doubling k >= 1 holds [ (S + j) << (k - 1), (S + j + 1) << (k - 1) ) for j in [0, S), S =
-// kSubBuckets; doubling 0 is the exact range [0, 2S).
+// SUB_BUCKETS; doubling 0 is the exact range [0, 2S).
 std::size_t FrameStats::BucketOf(std::uint64_t micros) {
-    if (micros > kMaxMicros) micros = kMaxMicros;
-    if (micros < kExactMicroseconds) return static_cast<std::size_t>(micros);
-    const int shift = std::bit_width(micros) - kSubBucketBits - 1; // micros >> shift lies in [S, 2S)
-    return static_cast<std::size_t>(static_cast<std::uint64_t>(shift) * kSubBuckets + (micros >> shift));
+    if (micros > MAX_MICROS) micros = MAX_MICROS;
+    if (micros < EXACT_MICROSECONDS) return static_cast<std::size_t>(micros);
+    const int shift = std::bit_width(micros) - SUB_BUCKET_BITS - 1; // micros >> shift lies in [S, 2S)
+    return static_cast<std::size_t>(static_cast<std::uint64_t>(shift) * SUB_BUCKETS + (micros >> shift));
 }
 
 double FrameStats::MiddleOf(std::size_t bucket) {
-    if (bucket < kExactMicroseconds) return static_cast<double>(bucket);
-    const std::uint64_t shift = bucket / kSubBuckets - 1;
-    const std::uint64_t low = (bucket - shift * kSubBuckets) << shift;
+    if (bucket < EXACT_MICROSECONDS) return static_cast<double>(bucket);
+    const std::uint64_t shift = bucket / SUB_BUCKETS - 1;
+    const std::uint64_t low = (bucket - shift * SUB_BUCKETS) << shift;
     const double width = static_cast<double>(std::uint64_t{1} << shift);
     return static_cast<double>(low) + (width - 1.0) / 2.0;
 }
 
-FrameStats::FrameStats() : buckets_(BucketOf(kMaxMicros) + 1, 0) {}
+FrameStats::FrameStats() : buckets_(BucketOf(MAX_MICROS) + 1, 0) {}
 
 void FrameStats::Add(double seconds) {
     const double s = seconds > 0.0 ? seconds : 0.0;
     const double micros = std::round(s * 1e6);
-    ++buckets_[BucketOf(micros < static_cast<double>(kMaxMicros) ? static_cast<std::uint64_t>(micros) : kMaxMicros)];
+    ++buckets_[BucketOf(micros < static_cast<double>(MAX_MICROS) ? static_cast<std::uint64_t>(micros) : MAX_MICROS)];
     if (count_ == 0 || s < min_) min_ = s;
     if (count_ == 0 || s > max_) max_ = s;
     ++count_;

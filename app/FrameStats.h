@@ -11,15 +11,15 @@ namespace app {
 /// never sees them.
 ///
 /// Memory stays the same however long the run: times go into a histogram of whole microseconds, exact below
-/// kExactMicroseconds and with buckets at most 1/kSubBuckets of their value wide above it (so a percentile is
+/// EXACT_MICROSECONDS and with buckets at most 1/SUB_BUCKETS of their value wide above it (so a percentile is
 /// within 0.05% of the true one, 16.667 ms ± 8 µs); the minimum and maximum are kept exactly. Times from 71
 /// minutes up share the last bucket.
 class FrameStats {
 public:
     /// Buckets per doubling of the time above the exact range.
-    static constexpr std::uint64_t kSubBuckets = 1024;
+    static constexpr std::uint64_t SUB_BUCKETS = 1024;
     /// Times below this many microseconds have a bucket each.
-    static constexpr std::uint64_t kExactMicroseconds = 2 * kSubBuckets;
+    static constexpr std::uint64_t EXACT_MICROSECONDS = 2 * SUB_BUCKETS;
 
     FrameStats();
 

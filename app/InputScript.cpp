@@ -83,8 +83,8 @@ ScriptAction ParseLine(const Json& j) {
             Fail("\"pointer\" must be \"down\", \"up\" or \"move\"");
         a.position = {Number(j, "x"), Number(j, "y")};
         if (auto id = j.find("id"); id != j.end()) {
-            if (!id->is_number_unsigned() || id->get<std::uint64_t>() >= kGestureFingerBase)
-                Fail(fmt::format("\"id\" must be a finger id from 0 to {}", kGestureFingerBase - 1));
+            if (!id->is_number_unsigned() || id->get<std::uint64_t>() >= GESTURE_FINGER_BASE)
+                Fail(fmt::format("\"id\" must be a finger id from 0 to {}", GESTURE_FINGER_BASE - 1));
             a.pointerId = id->get<int>();
         }
     } else if (j.contains("key")) {
@@ -190,7 +190,7 @@ void InputScriptPlayer::Queue(eng::PointerKind kind, eng::Vector2 position, int 
 }
 
 int InputScriptPlayer::FreeFinger() const {
-    for (int finger = kGestureFingerBase;; ++finger) {
+    for (int finger = GESTURE_FINGER_BASE;; ++finger) {
         bool taken = false;
         for (const auto& [name, stick] : sticks_)
             taken = taken || stick.finger == finger;

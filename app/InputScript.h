@@ -34,7 +34,7 @@ struct ScriptAction {
     int line = 0;            ///< 1-based line in the file
     std::uint64_t frame = 1; ///< the frame it is applied at, in the Input phase
     eng::PointerKind pointer = eng::PointerKind::Move;
-    int pointerId = eng::kMousePointer; ///< kMousePointer, or the touch's finger id
+    int pointerId = eng::MOUSE_POINTER; ///< MOUSE_POINTER, or the touch's finger id
     eng::Vector2 position;              ///< a pointer line's pixels (top-left origin), or a stick's deflection
     eng::Key key = eng::Key::None;
     bool down = false;
@@ -43,7 +43,7 @@ struct ScriptAction {
 };
 
 /// Finger ids of explicit touch lines are below this; gestures on UI objects use ids from here upwards.
-inline constexpr int kGestureFingerBase = 1000;
+inline constexpr int GESTURE_FINGER_BASE = 1000;
 
 /// An input script: JSON lines in non-decreasing frame order (frame >= 1); blank lines are skipped.
 struct InputScript {
@@ -58,7 +58,7 @@ struct InputScript {
 /// Plays a script into an Input through the same queue devices use: each frame's lines are queued at the start
 /// of that frame's Input phase, in file order. Lines on UI objects are resolved through the Input's widget
 /// locator when applied; an unknown name logs "input: no UI object named 'X'" and the line is skipped.
-/// Gestures act as touches (finger ids from kGestureFingerBase), so a held stick and a press do not interfere.
+/// Gestures act as touches (finger ids from GESTURE_FINGER_BASE), so a held stick and a press do not interfere.
 class InputScriptPlayer {
 public:
     /// Starts playing; `world` and `input` must outlive the player.

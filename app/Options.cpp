@@ -13,7 +13,7 @@ namespace app {
 
 namespace {
 
-constexpr int kMaxScreenPixels = 65535;
+constexpr int MAX_SCREEN_PIXELS = 65535;
 
 /// A whole decimal number within [lo, hi], with nothing else in the text.
 template <class T> std::optional<T> ParseWhole(std::string_view text, T lo, T hi) {
@@ -99,13 +99,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             const auto x = value.find('x');
             std::optional<int> w, h;
             if (x != std::string::npos) {
-                w = ParseWhole<int>(std::string_view(value).substr(0, x), 1, kMaxScreenPixels);
-                h = ParseWhole<int>(std::string_view(value).substr(x + 1), 1, kMaxScreenPixels);
+                w = ParseWhole<int>(std::string_view(value).substr(0, x), 1, MAX_SCREEN_PIXELS);
+                h = ParseWhole<int>(std::string_view(value).substr(x + 1), 1, MAX_SCREEN_PIXELS);
             }
             if (!w || !h)
                 return {{},
                         Fail(fmt::format("--size: '{}' is not WIDTHxHEIGHT in pixels (1 to {}, e.g. 1280x720)", value,
-                                         kMaxScreenPixels))};
+                                         MAX_SCREEN_PIXELS))};
             o.width = *w;
             o.height = *h;
         } else if (name == "--seed") {

@@ -51,7 +51,7 @@ struct ParseResult {
 };
 
 /// Exit code of a bad command line or a bad input file.
-inline constexpr int kUsageExit = 2;
+inline constexpr int USAGE_EXIT = 2;
 
 /// Parses the arguments after the program name. Options take their value as the next argument or after "="
 /// (`--frames 10`, `--frames=10`); a later option replaces an earlier one, except --set and --watch, which add. --help

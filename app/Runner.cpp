@@ -46,9 +46,9 @@ namespace app {
 namespace {
 
 /// Exit code of a run that could not do its work (the scene did not load, the screenshot was not written).
-constexpr int kFailureExit = 1;
+constexpr int FAILURE_EXIT = 1;
 /// Longest real frame time a windowed frame steps by: a stall (a dragged window, a debugger) is not one huge step.
-constexpr float kMaxWindowFrameSeconds = 0.25f;
+constexpr float MAX_WINDOW_FRAME_SECONDS = 0.25f;
 
 using Clock = std::chrono::steady_clock;
 
@@ -70,7 +70,7 @@ int Runner::Main(const std::vector<std::string>& args, std::ostream& out, std::o
         std::string_view message = parsed.error;
         if (message.starts_with("sniper: ")) message.remove_prefix(8);
         PrintLine(err, message);
-        return kUsageExit;
+        return USAGE_EXIT;
     }
     return Run(*parsed.options, out, err);
 }
@@ -117,7 +117,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         script = InputScript::Load(*options.input, error);
         if (!script) {
             PrintLine(err, error);
-            return kUsageExit;
+            return USAGE_EXIT;
         }
     }
     std::ofstream traceFile;
@@ -129,7 +129,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
             traceFile.open(*options.trace, std::ios::binary | std::ios::trunc);
             if (!traceFile) {
                 PrintLine(err, fmt::format("--trace: cannot write '{}'", *options.trace));
-                return kUsageExit;
+                return USAGE_EXIT;
             }
             traceOut = &traceFile;
         }
@@ -222,10 +222,10 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     int code = 0;
     if (!adSettings) {
         PrintLine(err, fmt::format("the ad settings '{}.json' couldn't be read", eng::LocalAdSettings::RESOURCE_PATH));
-        code = kFailureExit;
+        code = FAILURE_EXIT;
     } else if (!loaded) {
         PrintLine(err, fmt::format("scene '{}' couldn't be loaded", options.scene));
-        code = kFailureExit;
+        code = FAILURE_EXIT;
     } else {
         for (const auto& hook : afterLoad_)
             hook(world);
@@ -235,11 +235,11 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         std::string error;
         if (!setVariable_ || !setVariable_(name, value, error)) {
             PrintLine(err, fmt::format("--set {}: {}", name, error.empty() ? "unknown global variable" : error));
-            code = kUsageExit;
+            code = USAGE_EXIT;
         }
     }
     if (code == 0 && trace) trace->SampleWatches();
-    if (traceFailed()) code = kUsageExit;
+    if (traceFailed()) code = USAGE_EXIT;
 
     std::optional<InputScriptPlayer> player;
     if (code == 0 && script) player.emplace(world, input, std::move(*script));
@@ -256,7 +256,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
             float dt = options.dt;
             if (frame > 1) {
                 const auto real = static_cast<float>(SecondsBetween(previous, begin));
-                dt = real < kMaxWindowFrameSeconds ? real : kMaxWindowFrameSeconds;
+                dt = real < MAX_WINDOW_FRAME_SECONDS ? real : MAX_WINDOW_FRAME_SECONDS;
             }
             previous = begin;
             world.Step(dt);
@@ -265,7 +265,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
             world.Step(options.dt);
         }
         if (stats) stats->Add(SecondsBetween(begin, Clock::now()));
-        if (traceFailed()) code = kUsageExit;
+        if (traceFailed()) code = USAGE_EXIT;
     }
     const double elapsed = SecondsBetween(started, Clock::now());
 
@@ -273,7 +273,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         std::string error = "this build cannot render";
         if (!frontend || !frontend->Screenshot(world, screen.width, screen.height, *options.screenshot, error)) {
             PrintLine(err, fmt::format("--screenshot: {}", error));
-            code = kFailureExit;
+            code = FAILURE_EXIT;
         }
     }
     world.Quit();
@@ -282,7 +282,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
             traceOut == &out ? std::string("to standard output") : fmt::format("'{}'", *options.trace);
         const std::string& why = trace->FailureReason();
         PrintLine(err, fmt::format("--trace: cannot write {}{}{}", where, why.empty() ? "" : ": ", why));
-        code = kUsageExit;
+        code = USAGE_EXIT;
     }
     if (summary && code == 0)
         PrintLine(err, summary->Line({IsScenePath(options.scene) ? std::filesystem::path(options.scene).stem().string()

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr std::int64_t kCounts[] = {1000, 10000, 100000};
+constexpr std::int64_t COUNTS[] = {1000, 10000, 100000};
 
 std::vector<std::string> Names(std::int64_t count) {
     std::vector<std::string> names;
@@ -111,7 +111,7 @@ void BM_MapFind(benchmark::State& state) {
 }
 
 void Counts(benchmark::internal::Benchmark* b) {
-    for (std::int64_t n : kCounts)
+    for (std::int64_t n : COUNTS)
         b->Arg(n);
 }
 
@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     bench::RatioReporter reporter;
     if (!bench::RunBenchmarks(argc, argv, reporter)) return 1;
     std::printf("\nratios to a plain std::unordered_map over the same names\n");
-    for (std::int64_t n : kCounts) {
+    for (std::int64_t n : COUNTS) {
         const std::string arg = "/" + std::to_string(n);
         reporter.PrintRatio("first use (values built from " + std::to_string(n) + " declarations)",
                             "BM_AnimatorFirstUse" + arg, "BM_MapFirstUse" + arg);

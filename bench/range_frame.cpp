@@ -26,7 +26,7 @@ namespace {
 
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 /// The services as the sniper command makes them, in the order they depend on each other.
 struct Game {
@@ -39,7 +39,7 @@ struct Game {
         world.SetService(prefs.get());
         loaded = scenes.LoadScene("Range");
         for (int i = 0; i < 3; ++i)
-            world.Step(kDt);
+            world.Step(DT);
     }
     ~Game() {
         world.SetService<eng::PreferenceStore>(nullptr);
@@ -73,7 +73,7 @@ void BM_RangeFrame(benchmark::State& state) {
     double stepSeconds = 0.0, drawSeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        game.world.Step(kDt);
+        game.world.Step(DT);
         const auto t1 = Clock::now();
         if (!renderer->RenderOffscreen(game.world, WIDTH, HEIGHT)) return state.SkipWithError("no offscreen image");
         renderer->Finish();

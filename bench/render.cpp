@@ -26,7 +26,7 @@ namespace {
 
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
-constexpr float kDt = 1.0f / 60.0f;
+constexpr float DT = 1.0f / 60.0f;
 
 /// Turns its object a little every frame, so the step has work and the shapes move.
 struct Spinner : eng::Behavior {
@@ -84,7 +84,7 @@ struct Range {
             if (i == 4) o.AddComponent<Ticker>().text = &text;
         }
         for (int i = 0; i < 3; ++i)
-            world.Step(kDt);
+            world.Step(DT);
     }
 
     eng::ShapeRenderer& Shape(eng::Shape kind, eng::Vector3 at, eng::Vector3 size, eng::Color color) {
@@ -127,7 +127,7 @@ void BM_Frame(benchmark::State& state) {
     double stepSeconds = 0.0, drawSeconds = 0.0;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        range.world.Step(kDt);
+        range.world.Step(DT);
         const auto t1 = Clock::now();
         if (!gl.renderer->RenderOffscreen(range.world, WIDTH, HEIGHT)) return state.SkipWithError("no offscreen image");
         gl.renderer->Finish();
@@ -147,7 +147,7 @@ void BM_StepOnly(benchmark::State& state) {
     Range range;
     const std::uint64_t allocs = bench::AllocCount();
     for (auto _ : state)
-        range.world.Step(kDt);
+        range.world.Step(DT);
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] =
         static_cast<double>(bench::AllocCount() - allocs) / static_cast<double>(state.iterations());

@@ -36,10 +36,10 @@ template <> const eng::EnumInfo& eng::EnumOf<FuzzMode>() {
 namespace {
 
 // Frames stepped after a valid scene is built: the first-frame hooks, updates and routines all run.
-constexpr int kFrames = 3;
+constexpr int FRAMES = 3;
 
 struct FuzzNote : eng::Asset {
-    static constexpr std::string_view kAssetType = "FuzzNote";
+    static constexpr std::string_view ASSET_TYPE = "FuzzNote";
 };
 
 struct FuzzStep {
@@ -154,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     world.SetActiveScene(scene);
     auto roots = file->Instantiate(world, scene);
     if (roots.size() != file->RootCount() || world.ObjectCount() < before + file->ObjectCount()) __builtin_trap();
-    for (int i = 0; i < kFrames; ++i)
+    for (int i = 0; i < FRAMES; ++i)
         world.Step(1.0f / 60.0f);
     return 0;
 }

@@ -19,7 +19,7 @@ namespace eng {
 
 namespace {
 
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const Color WHITE{1.0f, 1.0f, 1.0f, 1.0f};
 
 /// A child of `parent` with a rect anchored at `anchor` (parent fractions), its pivot there too.
 SceneObject& Child(World& world, SceneObject& parent, std::string_view name, Vector2 anchor, Vector2 size,
@@ -73,7 +73,7 @@ AdInterstitial::AdInterstitial(World& world, std::string_view placementId, bool 
     ad.onClick.Add(ad, std::move(onClick));
 
     Label(Child(world_, root, PLACEMENT, {0.5f, 0.5f}, {1100.0f, 80.0f}, {0.0f, 40.0f}), std::string(placementId), 48,
-          kWhite);
+          WHITE);
     countdown_ = &Label(Child(world_, root, COUNTDOWN, {0.5f, 0.5f}, {1100.0f, 50.0f}, {0.0f, -40.0f}), "", 28,
                         Color{0.8f, 0.8f, 0.85f, 1.0f});
     if (testMode)
@@ -84,7 +84,7 @@ AdInterstitial::AdInterstitial(World& world, std::string_view placementId, bool 
     skip.AddComponent<Image>().color = Color{0.25f, 0.25f, 0.3f, 1.0f};
     auto& skipButton = skip.AddComponent<Button>();
     skipButton.onClick.Add(skipButton, std::move(onSkip));
-    Label(Cover(world_, skip, "AdSkipLabel"), "Skip", 28, kWhite);
+    Label(Cover(world_, skip, "AdSkipLabel"), "Skip", 28, WHITE);
     skip.SetActive(false);
     skip_ = &skip;
     root_ = &root;

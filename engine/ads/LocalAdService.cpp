@@ -11,7 +11,7 @@ namespace eng {
 
 namespace {
 // Real time is a sum of float frame times; an ad of 5 s at 1/60 s frames ends in its 300th frame, not one later.
-constexpr double kTimeSlack = 1e-6;
+constexpr double TIME_SLACK = 1e-6;
 } // namespace
 
 LocalAdService::LocalAdService(World& world, LocalAdSettings settings) : world_(world), settings_(std::move(settings)) {
@@ -28,7 +28,7 @@ LocalAdService::~LocalAdService() {
 void LocalAdService::RunAt(double due, std::function<void()> work) {
     world_.PostToMainThread([this, alive = std::weak_ptr<const int>(alive_), due, work = std::move(work)]() mutable {
         if (alive.expired()) return;
-        if (world_.GetTime().realTime + kTimeSlack < due)
+        if (world_.GetTime().realTime + TIME_SLACK < due)
             RunAt(due, std::move(work));
         else
             work();
@@ -144,7 +144,7 @@ void LocalAdService::BeginAd() {
 void LocalAdService::Tick() {
     if (!presenting_) return;
     const double elapsed = world_.GetTime().realTime - shownAt_;
-    const bool skippable = elapsed + kTimeSlack >= settings_.skipAfterSeconds;
+    const bool skippable = elapsed + TIME_SLACK >= settings_.skipAfterSeconds;
     if (panel_) panel_->Update(settings_.adSeconds - elapsed, skippable);
     if (clickPending_) {
         clickPending_ = false;
@@ -155,7 +155,7 @@ void LocalAdService::Tick() {
     }
     if (skipPending_ && skippable) return EndAd(AdEnding::Skipped);
     skipPending_ = false;
-    if (elapsed + kTimeSlack >= settings_.adSeconds) return EndAd(AdEnding::Watched);
+    if (elapsed + TIME_SLACK >= settings_.adSeconds) return EndAd(AdEnding::Watched);
     if (settings_.playerSkips && skippable) return EndAd(AdEnding::Skipped);
     RunAfter(0.0, [this] { Tick(); });
 }

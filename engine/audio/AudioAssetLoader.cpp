@@ -32,7 +32,7 @@ std::shared_ptr<Asset> LoadClip(ResourceLoader& loader, std::string_view path) {
 } // namespace
 
 void RegisterAudioAssetLoader(ResourceLoader& loader) {
-    loader.RegisterAssetLoader(std::string(AudioClip::kAssetType), LoadClip);
+    loader.RegisterAssetLoader(std::string(AudioClip::ASSET_TYPE), LoadClip);
 }
 
 } // namespace eng

@@ -14,7 +14,7 @@ namespace eng {
 /// mixing back-end may share it freely.
 class AudioClip final : public Asset {
 public:
-    static constexpr std::string_view kAssetType = "AudioClip";
+    static constexpr std::string_view ASSET_TYPE = "AudioClip";
     /// Channels a clip may have: mono or stereo.
     static constexpr int MAX_CHANNELS = 2;
 

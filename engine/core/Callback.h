@@ -27,7 +27,7 @@ public:
     /// A member function pointer or a free function pointer.
     template <class F>
     requires(std::is_member_function_pointer_v<F> || std::is_pointer_v<F>) static HandlerId Of(F handler) {
-        static_assert(sizeof(F) <= kBytes, "handler pointer too large for a HandlerId");
+        static_assert(sizeof(F) <= BYTES, "handler pointer too large for a HandlerId");
         HandlerId id;
         std::memcpy(id.bytes_.data(), &handler, sizeof handler);
         id.kind_ = &KindTag<F>::tag;
@@ -44,11 +44,11 @@ public:
     }
 
 private:
-    static constexpr std::size_t kBytes = 2 * sizeof(void*);
+    static constexpr std::size_t BYTES = 2 * sizeof(void*);
     // The pointer type takes part in the identity, so equal bits of unrelated pointer types never match.
     template <class F> struct KindTag { static constexpr char tag = 0; };
 
-    std::array<unsigned char, kBytes> bytes_{};
+    std::array<unsigned char, BYTES> bytes_{};
     const void* kind_ = nullptr;
 };
 

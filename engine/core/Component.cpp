@@ -8,8 +8,8 @@ namespace eng {
 Transform& Component::GetTransform() const { return object_->GetTransform(); }
 World& Component::GetWorld() const { return object_->GetWorld(); }
 const std::string& Component::Name() const {
-    static const std::string kFreed = "(freed)";
-    return freed_ ? kFreed : object_->Name();
+    static const std::string FREED = "(freed)";
+    return freed_ ? FREED : object_->Name();
 }
 
 void Behavior::SetEnabled(bool enabled) {

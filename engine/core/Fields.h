@@ -201,7 +201,7 @@ private:
 template <class T> class AssetSlotOf final : public AssetSlot {
 public:
     explicit AssetSlotOf(AssetRef<T>& a) : a_(a) {}
-    std::string_view AssetType() const override { return T::kAssetType; }
+    std::string_view AssetType() const override { return T::ASSET_TYPE; }
     std::string& Path() override { return a_.path; }
     void SetAsset(std::shared_ptr<Asset> asset) override { a_.asset = std::dynamic_pointer_cast<T>(asset); }
     bool HasAsset() const override { return a_.asset != nullptr; }

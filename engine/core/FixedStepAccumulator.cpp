@@ -6,13 +6,13 @@ namespace eng {
 
 namespace {
 // Keeps a step that is due up to rounding from slipping into the next frame.
-constexpr double kTolerance = 1e-7;
+constexpr double TOLERANCE = 1e-7;
 } // namespace
 
 int FixedStepAccumulator::Advance(double seconds, double step, std::uint64_t frame, Log& log) {
     if (seconds > 0.0) lag_ += seconds; // never NaN: it would stop the fixed steps for good
     int due = 0;
-    while (lag_ + kTolerance >= step) {
+    while (lag_ + TOLERANCE >= step) {
         if (due == maximumSteps_) {
             if (!backlogReported_) {
                 backlogReported_ = true;

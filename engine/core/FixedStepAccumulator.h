@@ -11,7 +11,7 @@ class Log;
 /// dropped rather than caught up with, and logged once per run.
 class FixedStepAccumulator {
 public:
-    static constexpr int kDefaultMaximumSteps = 32;
+    static constexpr int DEFAULT_MAXIMUM_STEPS = 32;
 
     /// Adds `seconds` of game time; returns how many fixed steps of `step` seconds are due now.
     int Advance(double seconds, double step, std::uint64_t frame, Log& log);
@@ -24,7 +24,7 @@ public:
 
 private:
     double lag_ = 0.0;
-    int maximumSteps_ = kDefaultMaximumSteps;
+    int maximumSteps_ = DEFAULT_MAXIMUM_STEPS;
     bool backlogReported_ = false;
 };
 

@@ -7,7 +7,7 @@
 namespace eng {
 
 namespace {
-constexpr const char* kHookNames[static_cast<std::size_t>(FramePhase::Count)] = {
+constexpr const char* HOOK_NAMES[static_cast<std::size_t>(FramePhase::Count)] = {
     "input hook", "fixed-step hook", "pointer UI hook", "animation hook", "late-last hook", "end-of-frame hook"};
 } // namespace
 
@@ -31,7 +31,7 @@ void FrameHooks::RunList(FramePhase phase, Log& log) {
     const std::size_t end = snapshot_.size();
     for (std::size_t i = base; i < end; ++i) {
         const std::shared_ptr<std::function<void()>> fn = snapshot_[i].fn;
-        Guarded(log, kHookNames[static_cast<std::size_t>(phase)], "world", *fn);
+        Guarded(log, HOOK_NAMES[static_cast<std::size_t>(phase)], "world", *fn);
     }
     snapshot_.resize(base);
 }

@@ -18,11 +18,11 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 std::string EscapeControls(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
+    static constexpr char HEX[] = "0123456789abcdef";
     auto hex = [](std::string& out, unsigned char c) {
         out += "\\x";
-        out += kHex[c >> 4];
-        out += kHex[c & 0xF];
+        out += HEX[c >> 4];
+        out += HEX[c & 0xF];
     };
     std::string out;
     out.reserve(text.size());

@@ -9,8 +9,8 @@ namespace eng {
 
 namespace {
 // Indexed like Behavior::slots_ and the bits of PhaseBits.
-constexpr std::size_t kUpdate = 0, kFixed = 1, kLate = 2;
-constexpr const char* kHookNames[3] = {"update", "fixed step", "late update"};
+constexpr std::size_t UPDATE = 0, FIXED = 1, LATE = 2;
+constexpr const char* HOOK_NAMES[3] = {"update", "fixed step", "late update"};
 } // namespace
 
 void PhaseLists::Add(Behavior& b) {
@@ -55,19 +55,19 @@ template <void (Behavior::*Hook)()> void PhaseLists::Run(std::size_t phase, Log&
     for (std::size_t i = 0; i < n; ++i) {
         Behavior* b = list.items[i];
         if (!b) continue;
-        Guarded(log, kHookNames[phase], *b, [b] { (b->*Hook)(); });
+        Guarded(log, HOOK_NAMES[phase], *b, [b] { (b->*Hook)(); });
         if (stop) return;
     }
 }
 
 void PhaseLists::RunUpdates(Log& log, const bool& stop) {
-    Run<&Behavior::OnUpdate>(kUpdate, log, stop);
+    Run<&Behavior::OnUpdate>(UPDATE, log, stop);
 }
 void PhaseLists::RunFixedSteps(Log& log, const bool& stop) {
-    Run<&Behavior::OnFixedStep>(kFixed, log, stop);
+    Run<&Behavior::OnFixedStep>(FIXED, log, stop);
 }
 void PhaseLists::RunLateUpdates(Log& log, const bool& stop) {
-    Run<&Behavior::OnLateUpdate>(kLate, log, stop);
+    Run<&Behavior::OnLateUpdate>(LATE, log, stop);
 }
 
 } // namespace eng

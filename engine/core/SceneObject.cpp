@@ -11,7 +11,7 @@ SceneObject::SceneObject(World& world, std::string name) : world_(&world), name_
 SceneObject::~SceneObject() = default;
 
 void SceneObject::SetLayer(int layer) {
-    if (layer < 0 || layer >= World::kLayerCount) {
+    if (layer < 0 || layer >= World::LAYER_COUNT) {
         world_->GetLog().Error("Layer {} of '{}' is outside 0-31", layer, name_);
         return;
     }

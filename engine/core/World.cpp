@@ -28,7 +28,7 @@ World::World() : routines_(std::make_unique<RoutineScheduler>(log_, time_)) {
     previousCurrent_ = gCurrent;
     gCurrent = this;
     layerNames_[0] = "Default";
-    layerNames_[kIgnoreRaycastLayer] = "Ignore Raycast";
+    layerNames_[IGNORE_RAYCAST_LAYER] = "Ignore Raycast";
     log_.AddSink([this](LogLevel level, std::string_view text) { events_.logWritten.Invoke(level, text); });
 }
 

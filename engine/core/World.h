@@ -60,7 +60,7 @@ public:
     void SetFixedDeltaTime(float seconds);
     /// Largest frame time before scaling; only finite positive values are taken.
     void SetMaximumDeltaTime(float seconds);
-    /// Most fixed steps one frame runs (default FixedStepAccumulator::kDefaultMaximumSteps); a larger
+    /// Most fixed steps one frame runs (default FixedStepAccumulator::DEFAULT_MAXIMUM_STEPS); a larger
     /// backlog is dropped and logged once. Values below 1 are ignored.
     void SetMaximumFixedSteps(int steps) { fixedSteps_.SetMaximumSteps(steps); }
     int MaximumFixedSteps() const { return fixedSteps_.MaximumSteps(); }
@@ -137,8 +137,8 @@ public:
     void Activate(SceneObject& root);
 
     /// Layer numbers 0-31; layer 0 is "Default" and layer 2 "Ignore Raycast".
-    static constexpr int kLayerCount = 32;
-    static constexpr int kIgnoreRaycastLayer = 2;
+    static constexpr int LAYER_COUNT = 32;
+    static constexpr int IGNORE_RAYCAST_LAYER = 2;
     const std::string& LayerName(int layer) const;
     void SetLayerName(int layer, std::string name);
     /// The layer of that name, or -1.
@@ -212,7 +212,7 @@ private:
     bool quitting_ = false;
     bool quit_ = false;
     std::uint64_t nextId_ = 1;
-    std::array<std::string, kLayerCount> layerNames_;
+    std::array<std::string, LAYER_COUNT> layerNames_;
     World* previousCurrent_ = nullptr;
 };
 

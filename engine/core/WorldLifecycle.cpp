@@ -10,7 +10,7 @@
 namespace eng {
 
 namespace {
-constexpr std::size_t kFreed = static_cast<std::size_t>(-1);
+constexpr std::size_t FREED = static_cast<std::size_t>(-1);
 
 // Pre-order list of a subtree, kept alive by shared_ptrs so hooks that destroy cannot pull it away.
 std::vector<std::shared_ptr<SceneObject>> Subtree(SceneObject& root) {
@@ -127,7 +127,7 @@ void World::Destroy(Component& component) {
 }
 
 void World::DestroyImmediate(SceneObject& object) {
-    if (object.worldIndex_ == kFreed) return;
+    if (object.worldIndex_ == FREED) return;
     auto keep = object.shared_from_this();
     MarkDestroyed(object);
     Free(object);
@@ -148,7 +148,7 @@ void World::FreeComponent(Component& c) {
 }
 
 void World::Free(SceneObject& root) {
-    if (root.worldIndex_ == kFreed) return;
+    if (root.worldIndex_ == FREED) return;
     auto objects = Subtree(root);
     for (auto& o : objects) {
         auto comps = o->components_;
@@ -202,9 +202,9 @@ void World::FlushDestroys() {
 }
 
 void World::ReleaseObject(SceneObject& o) {
-    if (o.worldIndex_ == kFreed) return;
+    if (o.worldIndex_ == FREED) return;
     std::size_t i = o.worldIndex_;
-    o.worldIndex_ = kFreed;
+    o.worldIndex_ = FREED;
     if (i + 1 != objects_.size()) {
         objects_[i] = std::move(objects_.back());
         objects_[i]->worldIndex_ = i;

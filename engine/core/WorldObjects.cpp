@@ -74,18 +74,18 @@ std::vector<SceneObject*> World::FindObjectsWithTag(std::string_view tag) const 
 }
 
 const std::string& World::LayerName(int layer) const {
-    static const std::string kNone;
-    if (layer < 0 || layer >= kLayerCount) return kNone;
+    static const std::string NONE;
+    if (layer < 0 || layer >= LAYER_COUNT) return NONE;
     return layerNames_[static_cast<std::size_t>(layer)];
 }
 
 void World::SetLayerName(int layer, std::string name) {
-    if (layer < 0 || layer >= kLayerCount) return;
+    if (layer < 0 || layer >= LAYER_COUNT) return;
     layerNames_[static_cast<std::size_t>(layer)] = std::move(name);
 }
 
 int World::NameToLayer(std::string_view name) const {
-    for (int i = 0; i < kLayerCount; ++i)
+    for (int i = 0; i < LAYER_COUNT; ++i)
         if (!layerNames_[static_cast<std::size_t>(i)].empty() && layerNames_[static_cast<std::size_t>(i)] == name)
             return i;
     return -1;

@@ -82,9 +82,9 @@ std::optional<WidgetInfo> Input::LocateWidget(std::string_view name) const {
 
 void Input::Frame() {
     for (auto& k : keys_)
-        k &= kHeld;
+        k &= HELD;
     for (auto& b : buttons_)
-        b &= kHeld;
+        b &= HELD;
     pointerEvents_.clear();
     mouseDelta_ = Vector2::zero;
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
@@ -118,7 +118,7 @@ void Input::Frame() {
 void Input::Apply(const InputEvent& e) {
     if (e.type == InputEvent::Type::Key)
         ApplyKey(e.key, e.pressed);
-    else if (e.pointerId == kMousePointer)
+    else if (e.pointerId == MOUSE_POINTER)
         ApplyMouse(e);
     else if (e.pointerId >= 0)
         ApplyTouch(e);
@@ -126,26 +126,26 @@ void Input::Apply(const InputEvent& e) {
 
 void Input::ApplyKey(Key key, bool down) {
     const auto i = static_cast<std::size_t>(key);
-    if (key == Key::None || i >= kKeyCount) return;
+    if (key == Key::None || i >= KEY_COUNT) return;
     std::uint8_t& k = keys_[i];
-    if (down == ((k & kHeld) != 0)) return;
-    k = down ? static_cast<std::uint8_t>((k | kHeld | kPressed)) : static_cast<std::uint8_t>((k & ~kHeld) | kReleased);
+    if (down == ((k & HELD) != 0)) return;
+    k = down ? static_cast<std::uint8_t>((k | HELD | PRESSED)) : static_cast<std::uint8_t>((k & ~HELD) | RELEASED);
 }
 
 void Input::ApplyMouse(const InputEvent& e) {
     if (e.kind == PointerKind::Cancel) return;
     if (e.kind == PointerKind::Move) {
         MoveMouse(e.position);
-        pointerEvents_.push_back({e.kind, kMousePointer, 0, e.position});
+        pointerEvents_.push_back({e.kind, MOUSE_POINTER, 0, e.position});
         return;
     }
-    if (e.button < 0 || e.button >= kMouseButtonCount) return;
+    if (e.button < 0 || e.button >= MOUSE_BUTTON_COUNT) return;
     std::uint8_t& b = buttons_[static_cast<std::size_t>(e.button)];
     const bool down = e.kind == PointerKind::Down;
-    if (down == ((b & kHeld) != 0)) return;
-    b = down ? static_cast<std::uint8_t>(b | kHeld | kPressed) : static_cast<std::uint8_t>((b & ~kHeld) | kReleased);
+    if (down == ((b & HELD) != 0)) return;
+    b = down ? static_cast<std::uint8_t>(b | HELD | PRESSED) : static_cast<std::uint8_t>((b & ~HELD) | RELEASED);
     MoveMouse(e.position);
-    pointerEvents_.push_back({e.kind, kMousePointer, e.button, e.position});
+    pointerEvents_.push_back({e.kind, MOUSE_POINTER, e.button, e.position});
 }
 
 void Input::MoveMouse(Vector2 to) {

@@ -32,7 +32,7 @@ class World;
 class Input {
 public:
     /// Mouse buttons tracked: 0 left, 1 right, 2 middle, 3 and 4 the side buttons.
-    static constexpr int kMouseButtonCount = 5;
+    static constexpr int MOUSE_BUTTON_COUNT = 5;
 
     explicit Input(World& world);
     ~Input();
@@ -47,22 +47,22 @@ public:
     void RemoveSource(int id);
 
     /// Whether the key is held after this frame's events.
-    bool GetKey(Key key) const { return Has(key, kHeld); }
+    bool GetKey(Key key) const { return Has(key, HELD); }
     /// Whether the key went down this frame.
-    bool GetKeyDown(Key key) const { return Has(key, kPressed); }
+    bool GetKeyDown(Key key) const { return Has(key, PRESSED); }
     /// Whether the key went up this frame.
-    bool GetKeyUp(Key key) const { return Has(key, kReleased); }
+    bool GetKeyUp(Key key) const { return Has(key, RELEASED); }
 
     /// The same for a stored key code: a key's code reads the key, a mouse button's code the button (MouseLeft
     /// is button 0); KeyCode::None and numbers that are no code read false.
-    bool GetKey(KeyCode code) const { return HasCode(code, kHeld); }
-    bool GetKeyDown(KeyCode code) const { return HasCode(code, kPressed); }
-    bool GetKeyUp(KeyCode code) const { return HasCode(code, kReleased); }
+    bool GetKey(KeyCode code) const { return HasCode(code, HELD); }
+    bool GetKeyDown(KeyCode code) const { return HasCode(code, PRESSED); }
+    bool GetKeyUp(KeyCode code) const { return HasCode(code, RELEASED); }
 
     /// Whether the mouse button is held; false for buttons out of range.
-    bool GetMouseButton(int button) const { return HasButton(button, kHeld); }
-    bool GetMouseButtonDown(int button) const { return HasButton(button, kPressed); }
-    bool GetMouseButtonUp(int button) const { return HasButton(button, kReleased); }
+    bool GetMouseButton(int button) const { return HasButton(button, HELD); }
+    bool GetMouseButtonDown(int button) const { return HasButton(button, PRESSED); }
+    bool GetMouseButtonUp(int button) const { return HasButton(button, RELEASED); }
     /// The mouse's last known position: pixels, top-left origin, y down.
     Vector2 MousePosition() const { return mousePosition_; }
     /// Whether the mouse has reported a position (moved or pressed) since this Input was made; on a touch-only
@@ -115,9 +115,9 @@ public:
     std::uint64_t TouchRecordsExamined() const { return touchRecordsExamined_; }
 
 private:
-    static constexpr std::uint8_t kHeld = 1;
-    static constexpr std::uint8_t kPressed = 2;
-    static constexpr std::uint8_t kReleased = 4;
+    static constexpr std::uint8_t HELD = 1;
+    static constexpr std::uint8_t PRESSED = 2;
+    static constexpr std::uint8_t RELEASED = 4;
 
     struct ActiveTouch {
         Touch touch;
@@ -130,10 +130,10 @@ private:
 
     bool Has(Key key, std::uint8_t bit) const {
         const auto i = static_cast<std::size_t>(key);
-        return i < kKeyCount && (keys_[i] & bit) != 0;
+        return i < KEY_COUNT && (keys_[i] & bit) != 0;
     }
     bool HasButton(int button, std::uint8_t bit) const {
-        return button >= 0 && button < kMouseButtonCount && (buttons_[static_cast<std::size_t>(button)] & bit) != 0;
+        return button >= 0 && button < MOUSE_BUTTON_COUNT && (buttons_[static_cast<std::size_t>(button)] & bit) != 0;
     }
     bool HasCode(KeyCode code, std::uint8_t bit) const {
         if (const int button = MouseButtonOfCode(code); button >= 0) return HasButton(button, bit);
@@ -157,8 +157,8 @@ private:
     std::vector<SourceEntry> sources_;
     std::vector<InputEvent> queue_;
     std::vector<InputEvent> applying_;
-    std::array<std::uint8_t, kKeyCount> keys_{};
-    std::array<std::uint8_t, kMouseButtonCount> buttons_{};
+    std::array<std::uint8_t, KEY_COUNT> keys_{};
+    std::array<std::uint8_t, MOUSE_BUTTON_COUNT> buttons_{};
     Vector2 mousePosition_;
     bool mouseSeen_ = false;
     Vector2 mouseDelta_;      // this frame's movement, pixels, y down

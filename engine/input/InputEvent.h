@@ -9,7 +9,7 @@ namespace eng {
 enum class PointerKind { Down, Up, Move, Cancel };
 
 /// The pointer id of the mouse; touches use their finger ids, which are zero or more.
-inline constexpr int kMousePointer = -1;
+inline constexpr int MOUSE_POINTER = -1;
 
 /// One event from a device or a script, as queued on Input. Positions are screen pixels with the origin at
 /// the top left corner and y growing downwards.
@@ -22,7 +22,7 @@ struct InputEvent {
     bool pressed = false; ///< true for a key going down, false for it going up
     // Pointer events
     PointerKind kind = PointerKind::Move;
-    int pointerId = kMousePointer; ///< kMousePointer, or a finger id (>= 0)
+    int pointerId = MOUSE_POINTER; ///< MOUSE_POINTER, or a finger id (>= 0)
     int button = 0;                ///< mouse button of a Down or Up (0 left, 1 right, 2 middle); 0 for touches
     Vector2 position;              ///< pixels, top-left origin
 
@@ -34,8 +34,8 @@ struct InputEvent {
         e.pressed = down;
         return e;
     }
-    /// A pointer event of the mouse (pointerId kMousePointer) or of a finger.
-    static InputEvent Pointer(PointerKind kind, Vector2 position, int pointerId = kMousePointer, int button = 0) {
+    /// A pointer event of the mouse (pointerId MOUSE_POINTER) or of a finger.
+    static InputEvent Pointer(PointerKind kind, Vector2 position, int pointerId = MOUSE_POINTER, int button = 0) {
         InputEvent e;
         e.type = Type::Pointer;
         e.kind = kind;

@@ -6,7 +6,7 @@ namespace eng {
 
 namespace {
 // clang-format off
-constexpr std::array<std::string_view, kKeyCount> kNames = {
+constexpr std::array<std::string_view, KEY_COUNT> NAMES = {
     "None",
 #define ENG_INPUT_KEY_NAME(id, text) text,
     ENG_INPUT_KEYS(ENG_INPUT_KEY_NAME)
@@ -17,13 +17,13 @@ constexpr std::array<std::string_view, kKeyCount> kNames = {
 
 std::string_view KeyName(Key key) {
     const auto i = static_cast<std::size_t>(key);
-    return i < kKeyCount ? kNames[i] : kNames[0];
+    return i < KEY_COUNT ? NAMES[i] : NAMES[0];
 }
 
 std::optional<Key> ParseKey(std::string_view name) {
     // A linear scan: names are parsed when scripts and bindings are read, never per frame.
-    for (std::size_t i = 1; i < kKeyCount; ++i)
-        if (kNames[i] == name) return static_cast<Key>(i);
+    for (std::size_t i = 1; i < KEY_COUNT; ++i)
+        if (NAMES[i] == name) return static_cast<Key>(i);
     return std::nullopt;
 }
 

@@ -47,7 +47,7 @@ enum class Key {
 // clang-format on
 
 /// Number of keys, None included: the size of a table indexed by Key.
-inline constexpr std::size_t kKeyCount = static_cast<std::size_t>(Key::Count);
+inline constexpr std::size_t KEY_COUNT = static_cast<std::size_t>(Key::Count);
 
 /// The key's name as input scripts write it ("A", "0", "Space", "LeftShift"); "None" for Key::None and for
 /// values out of range.

@@ -31,8 +31,8 @@ constexpr std::int32_t CODE_LIMIT = MOUSE_BUTTON_CODE_BASE + MOUSE_BUTTON_CODE_C
 static_assert(std::size(MOUSE_NAMES) == MOUSE_BUTTON_CODE_COUNT);
 
 // Both directions as tables, built once at compile time: GetKey(KeyCode) runs per igniter per frame.
-constexpr std::array<std::int32_t, kKeyCount> CODE_OF_KEY = [] {
-    std::array<std::int32_t, kKeyCount> out{};
+constexpr std::array<std::int32_t, KEY_COUNT> CODE_OF_KEY = [] {
+    std::array<std::int32_t, KEY_COUNT> out{};
     for (const CodedKey& c : CODED_KEYS)
         out[static_cast<std::size_t>(c.key)] = c.code;
     return out;
@@ -46,7 +46,7 @@ constexpr std::array<Key, CODE_LIMIT> KEY_OF_CODE = [] {
 }();
 
 constexpr bool EveryKeyHasOneCode() {
-    for (std::size_t i = 1; i < kKeyCount; ++i) {
+    for (std::size_t i = 1; i < KEY_COUNT; ++i) {
         const std::int32_t code = CODE_OF_KEY[i];
         if (code <= 0 || code >= MOUSE_BUTTON_CODE_BASE || KEY_OF_CODE[static_cast<std::size_t>(code)] != Key(i))
             return false;
@@ -65,7 +65,7 @@ std::optional<Key> KeyOfCode(KeyCode code) {
 
 KeyCode CodeOfKey(Key key) {
     const auto i = static_cast<std::size_t>(key);
-    return i < kKeyCount ? static_cast<KeyCode>(CODE_OF_KEY[i]) : KeyCode::None;
+    return i < KEY_COUNT ? static_cast<KeyCode>(CODE_OF_KEY[i]) : KeyCode::None;
 }
 
 int MouseButtonOfCode(KeyCode code) {

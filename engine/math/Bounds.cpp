@@ -26,8 +26,8 @@ bool Bounds::Intersects(const Bounds& other) const {
 
 bool Bounds::IntersectRay(const Ray& ray, float& distance) const {
     const Vector3 lo = Min(), hi = Max();
-    float enter = -math::kInfinity;
-    float exit = math::kInfinity;
+    float enter = -math::INFINITY_F;
+    float exit = math::INFINITY_F;
     for (int axis = 0; axis < 3; ++axis) {
         const float origin = ray.origin[axis];
         const float dir = ray.direction[axis];

@@ -8,7 +8,7 @@ namespace eng::math {
 /// Smallest positive (denormal) float, 1.401298e-45.
 inline constexpr float EPSILON = std::numeric_limits<float>::denorm_min();
 /// Positive infinity, e.g. for "no speed limit" arguments.
-inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
+inline constexpr float INFINITY_F = std::numeric_limits<float>::infinity();
 /// Pi as the nearest float.
 inline constexpr float PI = 3.14159265358979323846f;
 /// Multiply degrees by this to get radians.

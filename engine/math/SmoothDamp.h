@@ -6,7 +6,7 @@
 /// Critically damped smoothing towards a moving goal. The caller owns the velocity and passes it back in on
 /// every call; deltaTime is the step in seconds (no clock is read). smoothTime is roughly the time to reach
 /// the goal and is floored at 0.0001; maxSpeed caps the distance the goal is taken to be away at
-/// maxSpeed * smoothTime (pass math::kInfinity for no cap). The result never overshoots the goal: when it
+/// maxSpeed * smoothTime (pass math::INFINITY_F for no cap). The result never overshoots the goal: when it
 /// would, it is the goal and the velocity becomes 0. Float arithmetic in a fixed order, so results repeat
 /// bit for bit.
 namespace eng::math {

@@ -103,7 +103,7 @@ struct Found {
 std::optional<std::pair<Vector3, float>> CheckRay(const Ray& ray, float maxDistance) {
     const Vector3 dir = ray.direction.Normalized();
     if (!Finite(ray.origin) || dir.SqrMagnitude() == 0.0f || !(maxDistance >= 0.0f)) return std::nullopt;
-    return std::pair{dir, maxDistance < PhysicsWorld::kMaxRayDistance ? maxDistance : PhysicsWorld::kMaxRayDistance};
+    return std::pair{dir, maxDistance < PhysicsWorld::MAX_RAY_DISTANCE ? maxDistance : PhysicsWorld::MAX_RAY_DISTANCE};
 }
 
 // The contact events, in the order of the hooks of ContactHooks.

@@ -57,7 +57,7 @@ class World;
 class PhysicsWorld {
 public:
     /// Longest ray tested: longer rays, unlimited ones included, are cut to this length (metres).
-    static constexpr float kMaxRayDistance = 1e6f;
+    static constexpr float MAX_RAY_DISTANCE = 1e6f;
 
     /// Registers as the World's physics service and takes in the colliders already live in it.
     explicit PhysicsWorld(World& world);
@@ -71,20 +71,20 @@ public:
     /// The nearest collider the ray enters within `maxDistance`, on a layer in `layerMask`. A ray with a zero
     /// direction, a non-finite origin or a negative or NaN distance hits nothing.
     std::optional<RaycastHit> Raycast(Ray ray, float maxDistance = std::numeric_limits<float>::infinity(),
-                                      int layerMask = kDefaultRaycastLayers,
+                                      int layerMask = DEFAULT_RAYCAST_LAYERS,
                                       QueryTriggers triggers = QueryTriggers::Collide);
     /// Every collider the ray enters, nearest first (ties by instance id); each collider at most once.
     std::vector<RaycastHit> RaycastAll(Ray ray, float maxDistance = std::numeric_limits<float>::infinity(),
-                                       int layerMask = kDefaultRaycastLayers,
+                                       int layerMask = DEFAULT_RAYCAST_LAYERS,
                                        QueryTriggers triggers = QueryTriggers::Collide);
     /// Every collider overlapping (or touching) the box, in ascending distance of the collider's world centre
     /// from `center`, ties by instance id. Negative half extents count as their absolute values.
     std::vector<Collider*> OverlapBox(Vector3 center, Vector3 halfExtents,
-                                      Quaternion orientation = Quaternion::identity, int layerMask = kAllLayers,
+                                      Quaternion orientation = Quaternion::identity, int layerMask = ALL_LAYERS,
                                       QueryTriggers triggers = QueryTriggers::Collide);
     /// Every collider overlapping (or touching) the sphere, ordered as OverlapBox. A negative or NaN radius
     /// finds nothing.
-    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = kAllLayers,
+    std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = ALL_LAYERS,
                                          QueryTriggers triggers = QueryTriggers::Collide);
 
     /// Pushes moved transforms and changed collider fields into Bullet, and drops destroyed colliders. Every

@@ -73,7 +73,7 @@ private:
     int source_ = 0;
 
     // What devices asked for since the last Input phase.
-    std::array<bool, kKeyCount> heldKeys_{};
+    std::array<bool, KEY_COUNT> heldKeys_{};
     bool rightButtonHeld_ = false;
     bool firePressed_ = false; // a press since the last phase, so a tap shorter than a frame still fires
     float zoomSteps_ = 0.0f;

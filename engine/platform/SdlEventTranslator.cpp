@@ -99,7 +99,7 @@ void SdlEventTranslator::Handle(const SDL_Event& event) {
     case SDL_MOUSEMOTION:
         if (event.motion.which == SDL_TOUCH_MOUSEID) return;
         input_.QueueEvent(
-            InputEvent::Pointer(PointerKind::Move, {MouseX(event.motion.x), MouseY(event.motion.y)}, kMousePointer));
+            InputEvent::Pointer(PointerKind::Move, {MouseX(event.motion.x), MouseY(event.motion.y)}, MOUSE_POINTER));
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
@@ -108,7 +108,7 @@ void SdlEventTranslator::Handle(const SDL_Event& event) {
         if (button < 0) return;
         const bool down = event.type == SDL_MOUSEBUTTONDOWN;
         input_.QueueEvent(InputEvent::Pointer(down ? PointerKind::Down : PointerKind::Up,
-                                              {MouseX(event.button.x), MouseY(event.button.y)}, kMousePointer, button));
+                                              {MouseX(event.button.x), MouseY(event.button.y)}, MOUSE_POINTER, button));
         if (shortcuts_) shortcuts_->OnMouseButton(button, down);
         return;
     }

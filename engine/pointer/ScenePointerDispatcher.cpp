@@ -86,7 +86,7 @@ std::optional<RaycastHit> ScenePointerDispatcher::Raycast(Vector2 inputPoint) co
     const float depth = camera->farClipPlane - camera->nearClipPlane;
     const float along = Vector3::Dot(ray.direction, camera->GetTransform().Forward());
     const float length = camera->orthographic || !(along > 0.0f) ? depth : depth / along;
-    return physics->Raycast(ray, length, kDefaultRaycastLayers, QueryTriggers::Collide);
+    return physics->Raycast(ray, length, DEFAULT_RAYCAST_LAYERS, QueryTriggers::Collide);
 }
 
 bool ScenePointerDispatcher::UiAt(Vector2 inputPoint) const {
@@ -97,7 +97,7 @@ bool ScenePointerDispatcher::UiAt(Vector2 inputPoint) const {
 bool ScenePointerDispatcher::PointerOverUi(int pointerId) const {
     const Input* input = world_.GetService<Input>();
     if (!input) return false;
-    if (pointerId == kMousePointer) return input->MousePresent() && UiAt(input->MousePosition());
+    if (pointerId == MOUSE_POINTER) return input->MousePresent() && UiAt(input->MousePosition());
     // The same finger may be listed twice in a frame (lifted, then down again): its latest touch counts.
     for (int i = input->TouchCount() - 1; i >= 0; --i)
         if (const Touch t = input->GetTouch(i); t.fingerId == pointerId) return UiAt(t.position);
@@ -146,14 +146,14 @@ void ScenePointerDispatcher::Frame() {
     for (std::size_t i = 0; i < events.size(); ++i)
         Dispatch(events[i]);
 
-    if (input->MousePresent()) HoverAt(kMousePointer, input->MousePosition());
+    if (input->MousePresent()) HoverAt(MOUSE_POINTER, input->MousePosition());
     for (int i = 0; i < input->TouchCount(); ++i)
         if (const Touch t = input->GetTouch(i); !Finished(t.phase)) HoverAt(t.fingerId, t.position);
     // A finger that is no longer down hovers nothing (its up ended its hover already, unless the events of its
     // frame came before this dispatcher was made).
     for (std::size_t i = hovers_.size(); i-- > 0;) {
         const int id = hovers_[i].pointerId;
-        if (id == kMousePointer) continue;
+        if (id == MOUSE_POINTER) continue;
         bool down = false;
         for (int t = 0; t < input->TouchCount(); ++t)
             down = down || (input->GetTouch(t).fingerId == id && !Finished(input->GetTouch(t).phase));
@@ -247,7 +247,7 @@ void ScenePointerDispatcher::Release(int pointerId, int button, Vector2 inputPoi
             Deliver<IScenePointerClickHandler>(world_, press.click,
                                                [&data](IScenePointerClickHandler& h) { h.OnScenePointerClick(data); });
     }
-    if (pointerId != kMousePointer) EndHover(pointerId, inputPoint);
+    if (pointerId != MOUSE_POINTER) EndHover(pointerId, inputPoint);
 }
 
 } // namespace eng

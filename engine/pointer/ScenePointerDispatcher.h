@@ -73,12 +73,12 @@ private:
         Vector3 normal;
     };
     struct Hover {
-        int pointerId = kMousePointer;
+        int pointerId = MOUSE_POINTER;
         Ref<SceneObject> object;
         Ref<SceneObject> enter, exit; // nearest handler of each kind
     };
     struct Press {
-        int pointerId = kMousePointer;
+        int pointerId = MOUSE_POINTER;
         int button = 0;
         Vector2 pressPosition;
         Ref<SceneObject> up, click;

@@ -12,7 +12,7 @@ class SceneObject;
 /// What a scene pointer handler is told. Positions are screen pixels with the BOTTOM-LEFT origin, as in
 /// PointerEventData. Pointers are valid during the call only.
 struct ScenePointerData {
-    int pointerId = kMousePointer; ///< kMousePointer, or a finger id (>= 0)
+    int pointerId = MOUSE_POINTER; ///< MOUSE_POINTER, or a finger id (>= 0)
     int button = 0;                ///< the mouse button of a down, up or click (0 left, 1 right, 2 middle); 0 else
     Vector2 position;              ///< where the pointer is now
     Vector2 pressPosition;         ///< where the press went down (down, up, click); `position` for enter and exit

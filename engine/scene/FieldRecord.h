@@ -32,10 +32,10 @@ struct EnumValue {
     std::int64_t value = 0;
 };
 /// What a reference points at, by index into the recording's targets (a file's objects and components, or
-/// those a capture met). `object` -1 is null; `component` -1 means the object itself, kTransform its
+/// those a capture met). `object` -1 is null; `component` -1 means the object itself, TRANSFORM its
 /// Transform, else a component index.
 struct RefTarget {
-    static constexpr std::int32_t kTransform = -2;
+    static constexpr std::int32_t TRANSFORM = -2;
     std::int32_t object = -1;
     std::int32_t component = -1;
 };

@@ -30,9 +30,9 @@ std::string JsonPointerSegment(std::string_view text) {
 
 float JsonToFloat(const Json& number) {
     double d = number.get<double>();
-    constexpr double kMax = std::numeric_limits<float>::max();
-    if (d > kMax) return std::numeric_limits<float>::infinity();
-    if (d < -kMax) return -std::numeric_limits<float>::infinity();
+    constexpr double MAX = std::numeric_limits<float>::max();
+    if (d > MAX) return std::numeric_limits<float>::infinity();
+    if (d < -MAX) return -std::numeric_limits<float>::infinity();
     return static_cast<float>(d);
 }
 

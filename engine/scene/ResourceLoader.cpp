@@ -19,7 +19,7 @@ ReadStatus ReadFileBounded(const std::filesystem::path& file, std::string& out) 
     if (!std::filesystem::is_regular_file(file, ec)) return ReadStatus::Missing;
     auto size = std::filesystem::file_size(file, ec);
     if (ec) return ReadStatus::Unreadable;
-    if (size > kMaxJsonFileBytes) return ReadStatus::TooLarge;
+    if (size > MAX_JSON_FILE_BYTES) return ReadStatus::TooLarge;
     std::ifstream in(file, std::ios::binary);
     if (!in) return ReadStatus::Unreadable;
     out.assign(static_cast<std::size_t>(size), '\0');
@@ -30,7 +30,7 @@ ReadStatus ReadFileBounded(const std::filesystem::path& file, std::string& out) 
 
 namespace {
 
-/// Where the text first opens a container deeper than kMaxJsonDepth, as a byte offset; npos when it never does.
+/// Where the text first opens a container deeper than MAX_JSON_DEPTH, as a byte offset; npos when it never does.
 /// Strings are skipped as JSON reads them, so brackets inside them do not count. Scanning first keeps deep
 /// values from being built at all (nlohmann's own parser callback would do that too, but it removes each
 /// discarded value by a linear search, which makes long arrays quadratic).
@@ -47,7 +47,7 @@ std::size_t FindTooDeep(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return i;
+            if (++depth > MAX_JSON_DEPTH) return i;
         } else if (c == ']' || c == '}') {
             --depth;
         }
@@ -70,12 +70,12 @@ std::string Where(std::string_view text, std::size_t at) {
 } // namespace
 
 std::optional<Json> ParseBoundedJson(std::string_view text, std::string& error) {
-    if (text.size() > kMaxJsonFileBytes) {
-        error = fmt::format("larger than {} bytes", kMaxJsonFileBytes);
+    if (text.size() > MAX_JSON_FILE_BYTES) {
+        error = fmt::format("larger than {} bytes", MAX_JSON_FILE_BYTES);
         return std::nullopt;
     }
     if (std::size_t at = FindTooDeep(text); at != std::string_view::npos) {
-        error = fmt::format("nested deeper than {} levels at {}", kMaxJsonDepth, Where(text, at));
+        error = fmt::format("nested deeper than {} levels at {}", MAX_JSON_DEPTH, Where(text, at));
         return std::nullopt;
     }
     try {
@@ -179,7 +179,7 @@ std::optional<Json> ResourceLoader::LoadJson(std::string_view resourcePath, Log&
     case ReadStatus::Missing:
         return std::nullopt;
     case ReadStatus::TooLarge:
-        log.Error("{}: larger than {} bytes", file->generic_string(), kMaxJsonFileBytes);
+        log.Error("{}: larger than {} bytes", file->generic_string(), MAX_JSON_FILE_BYTES);
         return std::nullopt;
     case ReadStatus::Unreadable:
         log.Error("{}: cannot be read", file->generic_string());
@@ -208,8 +208,8 @@ ResourceLoader::TemplateCheck ResourceLoader::CheckTemplate(std::string_view pat
             chain += checking_[k] + " -> ";
         return {nullptr, fmt::format("template cycle: {}{}", chain, path)};
     }
-    if (checking_.size() >= static_cast<std::size_t>(kMaxTemplateDepth))
-        return {nullptr, fmt::format("templates nested deeper than {} levels", kMaxTemplateDepth)};
+    if (checking_.size() >= static_cast<std::size_t>(MAX_TEMPLATE_DEPTH))
+        return {nullptr, fmt::format("templates nested deeper than {} levels", MAX_TEMPLATE_DEPTH)};
 
     std::string text;
     std::string display = file->generic_string();
@@ -224,7 +224,7 @@ ResourceLoader::TemplateCheck ResourceLoader::CheckTemplate(std::string_view pat
         if (parsed) entry.file = std::make_shared<const SceneFile>(std::move(*parsed));
     } else {
         entry.errors.push_back({display, "",
-                                status == ReadStatus::TooLarge ? fmt::format("larger than {} bytes", kMaxJsonFileBytes)
+                                status == ReadStatus::TooLarge ? fmt::format("larger than {} bytes", MAX_JSON_FILE_BYTES)
                                                                : std::string("cannot be read")});
     }
     if (!entry.file) entry.problem = fmt::format("template '{}' is invalid", path);

@@ -23,16 +23,16 @@ class SceneObject;
 class World;
 
 /// Files larger than this are refused rather than read (scene, template and JSON resource files).
-inline constexpr std::size_t kMaxJsonFileBytes = 16u * 1024u * 1024u;
+inline constexpr std::size_t MAX_JSON_FILE_BYTES = 16u * 1024u * 1024u;
 /// JSON nested deeper than this is refused while parsing, before deep values are built.
-inline constexpr int kMaxJsonDepth = 200;
+inline constexpr int MAX_JSON_DEPTH = 200;
 
 /// Outcome of reading a whole file.
 enum class ReadStatus { Ok, Missing, TooLarge, Unreadable };
-/// Reads `file` into `out` when it exists and has at most kMaxJsonFileBytes.
+/// Reads `file` into `out` when it exists and has at most MAX_JSON_FILE_BYTES.
 ReadStatus ReadFileBounded(const std::filesystem::path& file, std::string& out);
 
-/// Parses JSON text of at most kMaxJsonFileBytes and kMaxJsonDepth levels, members in file order. Anything but
+/// Parses JSON text of at most MAX_JSON_FILE_BYTES and MAX_JSON_DEPTH levels, members in file order. Anything but
 /// white space after the value is an error. On failure returns nullopt and sets `error` ("parse error at line 3,
 /// column 7: ...").
 std::optional<nlohmann::ordered_json> ParseBoundedJson(std::string_view text, std::string& error);
@@ -80,7 +80,7 @@ public:
     };
     /// Parses and validates the template `<root>/res/<path>.json` once; later calls return the cached result.
     /// The file's own errors are appended to `errors` on every call. Cycles of templates naming each other and
-    /// chains deeper than kMaxTemplateDepth are refused.
+    /// chains deeper than MAX_TEMPLATE_DEPTH are refused.
     TemplateCheck CheckTemplate(std::string_view path, std::vector<LoadError>& errors);
     /// The prototype of a template: a detached object of `world` built once and cached, kept alive by the cache
     /// and the returned pointer. Null (errors logged in the World's log) for a missing or invalid template.
@@ -98,7 +98,7 @@ public:
     void ClearCaches();
 
     /// Templates naming templates may nest this deep.
-    static constexpr int kMaxTemplateDepth = 16;
+    static constexpr int MAX_TEMPLATE_DEPTH = 16;
 
 private:
     /// Whether `file`, every link along it followed, lies inside the content folder (links followed too).

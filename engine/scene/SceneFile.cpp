@@ -118,7 +118,7 @@ public:
             }
             return {c.object, e.index};
         }
-        if (TypeOf<Transform>().IsA(*target)) return {e.index, RefTarget::kTransform};
+        if (TypeOf<Transform>().IsA(*target)) return {e.index, RefTarget::TRANSFORM};
         const auto& o = plan_.objects[static_cast<std::size_t>(e.index)];
         for (std::uint32_t k = 0; k < o.componentCount; ++k) {
             std::uint32_t ci = o.firstComponent + k;
@@ -173,8 +173,8 @@ public:
         }
         if (!check.file) return check.problem;
         int depth = check.file->TemplateDepth() + 1;
-        if (depth > ResourceLoader::kMaxTemplateDepth)
-            return fmt::format("templates nested deeper than {} levels", ResourceLoader::kMaxTemplateDepth);
+        if (depth > ResourceLoader::MAX_TEMPLATE_DEPTH)
+            return fmt::format("templates nested deeper than {} levels", ResourceLoader::MAX_TEMPLATE_DEPTH);
         plan_.templateDepth = depth > plan_.templateDepth ? depth : plan_.templateDepth;
         return {};
     }
@@ -305,11 +305,11 @@ private:
                     o.tag = v.get<std::string>();
             } else if (key == "layer") {
                 std::int64_t layer = 0;
-                JsonIntRead r = ReadJsonInt(v, 0, World::kLayerCount - 1, layer);
+                JsonIntRead r = ReadJsonInt(v, 0, World::LAYER_COUNT - 1, layer);
                 if (r == JsonIntRead::NotInteger)
                     Error(at(), "expected an integer");
                 else if (r == JsonIntRead::OutOfRange)
-                    Error(at(), fmt::format("layer out of range (0 to {})", World::kLayerCount - 1));
+                    Error(at(), fmt::format("layer out of range (0 to {})", World::LAYER_COUNT - 1));
                 else
                     o.layer = static_cast<int>(layer);
             } else if (key == "active") {
@@ -457,8 +457,8 @@ private:
                     continue;
                 }
                 depth[w] = ++base;
-                if (base == kMaxHierarchyDepth + 1)
-                    Error(objectInfo_[w].pointer, fmt::format("hierarchy deeper than {} levels", kMaxHierarchyDepth));
+                if (base == MAX_HIERARCHY_DEPTH + 1)
+                    Error(objectInfo_[w].pointer, fmt::format("hierarchy deeper than {} levels", MAX_HIERARCHY_DEPTH));
             }
         }
     }
@@ -535,7 +535,7 @@ public:
         component = nullptr;
         if (t.object < 0) return;
         object = objects_[static_cast<std::size_t>(t.object)];
-        if (t.component == RefTarget::kTransform)
+        if (t.component == RefTarget::TRANSFORM)
             component = &object->GetTransform();
         else if (t.component >= 0)
             component = components_[static_cast<std::size_t>(t.component)];
@@ -576,7 +576,7 @@ std::optional<SceneFile> SceneFile::Load(const std::filesystem::path& file, Reso
         errors.push_back({display, "", "no such file"});
         break;
     case ReadStatus::TooLarge:
-        errors.push_back({display, "", fmt::format("larger than {} bytes", kMaxJsonFileBytes)});
+        errors.push_back({display, "", fmt::format("larger than {} bytes", MAX_JSON_FILE_BYTES)});
         break;
     case ReadStatus::Unreadable:
         errors.push_back({display, "", "cannot be read"});

@@ -29,7 +29,7 @@ struct LoadError {
 enum class SceneFileKind { Scene, Template };
 
 /// Hierarchies of objects may nest this deep.
-inline constexpr int kMaxHierarchyDepth = 64;
+inline constexpr int MAX_HIERARCHY_DEPTH = 64;
 
 /// A validated scene or template file, kept as a plan that builds without further checks. Copies share the
 /// plan. The ResourceLoader it was parsed with must outlive it (templates are built through it).
@@ -39,7 +39,7 @@ public:
     /// on any error returns nullopt. Touches no World (assets are loaded and templates parsed, not built).
     static std::optional<SceneFile> Parse(std::string_view text, std::string displayPath, ResourceLoader& res,
                                           std::vector<LoadError>& errors, SceneFileKind kind = SceneFileKind::Scene);
-    /// Reads `file` (at most kMaxJsonFileBytes) and parses it, naming it by its path as given.
+    /// Reads `file` (at most MAX_JSON_FILE_BYTES) and parses it, naming it by its path as given.
     static std::optional<SceneFile> Load(const std::filesystem::path& file, ResourceLoader& res,
                                          std::vector<LoadError>& errors, SceneFileKind kind = SceneFileKind::Scene);
 

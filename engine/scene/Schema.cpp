@@ -78,7 +78,7 @@ public:
     }
     void Array(std::string_view name, ArraySlot& slot) override {
         Json items = Json::object();
-        if (frames_.size() < kMaxNesting) {
+        if (frames_.size() < MAX_NESTING) {
             frames_.push_back({Json::object(), true});
             slot.VisitPrototype(name, *this);
             items = std::move(frames_.back().value);
@@ -93,7 +93,7 @@ public:
     }
     void Struct(std::string_view name, StructSlot& slot) override {
         // A struct type that contains itself (through an array) would nest without end: cut it off.
-        if (frames_.size() >= kMaxNesting) return Put(name, {{"type", "object"}});
+        if (frames_.size() >= MAX_NESTING) return Put(name, {{"type", "object"}});
         frames_.push_back({Json::object(), false});
         slot.VisitFields(*this);
         Json props = std::move(frames_.back().value);
@@ -102,7 +102,7 @@ public:
     }
 
 private:
-    static constexpr std::size_t kMaxNesting = 16;
+    static constexpr std::size_t MAX_NESTING = 16;
     struct Frame {
         Json value;   // properties, or the element schema
         bool element; // an array element: the next field visited is its schema

@@ -139,7 +139,7 @@ void PointerDispatcher::Frame() {
 
 void PointerDispatcher::Dispatch(const PointerEvent& e) {
     // Only the left mouse button presses UI; the other buttons' events pass by.
-    if (e.pointerId == kMousePointer && e.kind != PointerKind::Move && e.button != 0) return;
+    if (e.pointerId == MOUSE_POINTER && e.kind != PointerKind::Move && e.button != 0) return;
     const Vector2 position = InputToScreenPoint(e.position, ScreenSize(world_).y);
     switch (e.kind) {
     case PointerKind::Down:

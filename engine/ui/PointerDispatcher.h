@@ -49,7 +49,7 @@ public:
 
 private:
     struct Press {
-        int pointerId = kMousePointer;
+        int pointerId = MOUSE_POINTER;
         Vector2 pressPosition;
         Vector2 lastPosition;
         bool dragging = false;

@@ -9,7 +9,7 @@ class SceneObject;
 
 /// What a pointer handler is told. Positions are screen pixels with the BOTTOM-LEFT origin, like UiRect.
 struct PointerEventData {
-    int pointerId = kMousePointer;  ///< kMousePointer, or a finger id (>= 0)
+    int pointerId = MOUSE_POINTER;  ///< MOUSE_POINTER, or a finger id (>= 0)
     Vector2 position;               ///< where the pointer is now
     Vector2 pressPosition;          ///< where it went down
     Vector2 delta;                  ///< movement since this pointer's previous event

@@ -17,7 +17,7 @@ void AudioBuffer::Update() {
     // Scaled time: fades slow down with slow motion and stand still while the game is stopped.
     const float dt = source->GetWorld().GetTime().deltaTime;
     opacityValue =
-        eng::math::SmoothDamp(opacityValue, opacityTarget, opacityVelocity, smoothTime, eng::math::kInfinity, dt);
+        eng::math::SmoothDamp(opacityValue, opacityTarget, opacityVelocity, smoothTime, eng::math::INFINITY_F, dt);
     source->volume = opacityValue * clipVolume * AudioManager::GetGlobalVolume(indexVolume) *
                      AudioManager::GetGlobalVolume(AudioManager::INDEX_VOLUME_MASTR);
     if (eng::math::Approximately(opacityValue + opacityTarget, 0.0f)) StopAndClear();

@@ -12,7 +12,7 @@ namespace Tavrin::Core {
 /// Settings used only by the editor; they have no run-time role, so it lists no fields here.
 class DatabaseFeedback : public IDatabase {
 public:
-    static constexpr std::string_view kAssetType = "DatabaseFeedback";
+    static constexpr std::string_view ASSET_TYPE = "DatabaseFeedback";
 
     /// `LoadDatabase<DatabaseFeedback>()`: the asset, or a default one when there is none.
     static std::shared_ptr<DatabaseFeedback> Load();

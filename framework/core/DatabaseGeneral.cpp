@@ -22,7 +22,7 @@ std::shared_ptr<IDataProvider> DatabaseGeneral::GetDataProvider() {
         if (resources != nullptr) {
             provider.path = std::string(PROVIDER_PATH);
             provider.asset = std::dynamic_pointer_cast<IDataProvider>(
-                resources->LoadAsset(IDataProvider::kAssetType, PROVIDER_PATH));
+                resources->LoadAsset(IDataProvider::ASSET_TYPE, PROVIDER_PATH));
         }
     }
     return provider.asset;

@@ -17,7 +17,7 @@ namespace Tavrin::Core {
 /// record the loaded scenes, and the output groups of the audio channels. Defaults are those of a new asset.
 class DatabaseGeneral : public IDatabase {
 public:
-    static constexpr std::string_view kAssetType = "DatabaseGeneral";
+    static constexpr std::string_view ASSET_TYPE = "DatabaseGeneral";
     /// Resource path of the default storage provider.
     static constexpr std::string_view PROVIDER_PATH = "Tavrin/provider.tavrin.default";
 

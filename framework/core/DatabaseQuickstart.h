@@ -12,7 +12,7 @@ namespace Tavrin::Core {
 /// The quick-start settings: no fields of its own, only its Load.
 class DatabaseQuickstart : public IDatabase {
 public:
-    static constexpr std::string_view kAssetType = "DatabaseQuickstart";
+    static constexpr std::string_view ASSET_TYPE = "DatabaseQuickstart";
 
     /// `LoadDatabase<DatabaseQuickstart>()`: the asset, or a default one when there is none.
     static std::shared_ptr<DatabaseQuickstart> Load();

@@ -10,7 +10,7 @@ namespace Tavrin::Core {
 /// their loaders come with the save/load manager.
 class IDataProvider : public eng::Asset {
 public:
-    static constexpr std::string_view kAssetType = "IDataProvider";
+    static constexpr std::string_view ASSET_TYPE = "IDataProvider";
 };
 
 } // namespace Tavrin::Core

@@ -10,7 +10,7 @@
 
 namespace Tavrin::Core {
 
-/// Base of the settings assets authored in the editor. Each database type T has `kAssetType` (its simple
+/// Base of the settings assets authored in the editor. Each database type T has `ASSET_TYPE` (its simple
 /// name), copies, and lists its fields in `template <class V> void Fields(V&)`; it is loaded by type name
 /// from content/res/Tavrin/Databases/<name>.json through the World's ResourceLoader.
 class IDatabase : public eng::Asset {
@@ -29,7 +29,7 @@ public:
     /// The last dot-separated piece of a type's name, plus ".asset" with `withExtension`.
     static std::string GetAssetFilename(std::string_view typeName, bool withExtension);
     template <class T> static std::string GetAssetFilename(bool withExtension) {
-        return GetAssetFilename(T::kAssetType, withExtension);
+        return GetAssetFilename(T::ASSET_TYPE, withExtension);
     }
 
     /// Reads the members of `json` into `database`'s fields; errors go to the World's log, naming `file`.
@@ -61,7 +61,7 @@ std::shared_ptr<eng::Asset> IDatabase::LoadFromFile(eng::ResourceLoader& res, st
 template <class T> std::shared_ptr<T> IDatabase::LoadDatabase(bool onlyLoad) {
     static_assert(std::is_base_of_v<IDatabase, T>);
     const std::string path = std::string(DATABASE_RESOURCE_PATH) + "/" + GetAssetFilename<T>(false);
-    std::shared_ptr<T> found = std::dynamic_pointer_cast<T>(LoadAsset(T::kAssetType, path, &LoadFromFile<T>));
+    std::shared_ptr<T> found = std::dynamic_pointer_cast<T>(LoadAsset(T::ASSET_TYPE, path, &LoadFromFile<T>));
     if (found || onlyLoad) return found;
     return std::make_shared<T>();
 }

@@ -14,19 +14,19 @@ template <> const eng::EnumInfo& eng::EnumOf<Tavrin::Core::IgniterPointerButton>
 namespace Tavrin::Core {
 
 void IgniterMouseEnter::OnScenePointerEnter(const eng::ScenePointerData& data) {
-    if (data.pointerId == eng::kMousePointer) ExecuteTrigger();
+    if (data.pointerId == eng::MOUSE_POINTER) ExecuteTrigger();
 }
 
 void IgniterMouseExit::OnScenePointerExit(const eng::ScenePointerData& data) {
-    if (data.pointerId == eng::kMousePointer) ExecuteTrigger();
+    if (data.pointerId == eng::MOUSE_POINTER) ExecuteTrigger();
 }
 
 void IgniterHoverPressKey::OnScenePointerEnter(const eng::ScenePointerData& data) {
-    if (data.pointerId == eng::kMousePointer) isMouseOver = true;
+    if (data.pointerId == eng::MOUSE_POINTER) isMouseOver = true;
 }
 
 void IgniterHoverPressKey::OnScenePointerExit(const eng::ScenePointerData& data) {
-    if (data.pointerId == eng::kMousePointer) isMouseOver = false;
+    if (data.pointerId == eng::MOUSE_POINTER) isMouseOver = false;
 }
 
 void IgniterHoverPressKey::Frame(const eng::Input& input) {
@@ -34,11 +34,11 @@ void IgniterHoverPressKey::Frame(const eng::Input& input) {
 }
 
 void IgniterHoverHoldKey::OnScenePointerEnter(const eng::ScenePointerData& data) {
-    if (data.pointerId == eng::kMousePointer) isMouseOver = true;
+    if (data.pointerId == eng::MOUSE_POINTER) isMouseOver = true;
 }
 
 void IgniterHoverHoldKey::OnScenePointerExit(const eng::ScenePointerData& data) {
-    if (data.pointerId != eng::kMousePointer) return;
+    if (data.pointerId != eng::MOUSE_POINTER) return;
     isMouseOver = false;
     hold.isPressing = false;
 }

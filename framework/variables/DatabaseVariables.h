@@ -16,7 +16,7 @@ namespace Tavrin::Variables {
 /// content/res/Tavrin/Databases/DatabaseVariables.json. The store works on a private copy.
 class DatabaseVariables : public Core::IDatabase {
 public:
-    static constexpr std::string_view kAssetType = "DatabaseVariables";
+    static constexpr std::string_view ASSET_TYPE = "DatabaseVariables";
 
     /// Saved record of the global store ("variables:global"): the variables themselves, not copies, in the
     /// store's order.

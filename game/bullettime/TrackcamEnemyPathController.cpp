@@ -18,7 +18,7 @@ bool TrackcamEnemyPathController::CheckIfPathISClear(const eng::Transform& targe
 
     const eng::Vector3 center = target.Position() + box.center;
     const eng::Vector3 halfExtents = box.size * 0.5f;
-    for (eng::Collider* collider : physics.OverlapBox(center, halfExtents, orientation, eng::kAllLayers)) {
+    for (eng::Collider* collider : physics.OverlapBox(center, halfExtents, orientation, eng::ALL_LAYERS)) {
         const int layer = collider->Object().Layer();
         const bool excluded = std::any_of(excludedMasks.begin(), excludedMasks.end(),
                                           [layer](std::int32_t mask) { return mask == layer; });

@@ -5,7 +5,7 @@
 #include "engine/core/World.h"
 
 namespace {
-constexpr std::string_view kType = "Scope";
+constexpr std::string_view TYPE = "Scope";
 } // namespace
 
 void Scope::OnCreated() {
@@ -13,7 +13,7 @@ void Scope::OnCreated() {
 }
 
 eng::Camera& Scope::ScopeCamera() const {
-    return Require(scopeCamera.Get(), *this, kType, "no scopeCamera");
+    return Require(scopeCamera.Get(), *this, TYPE, "no scopeCamera");
 }
 
 float Scope::Limited(float val) const {
@@ -42,9 +42,9 @@ void Scope::ChangeScopeFOV(float delta) {
 }
 
 void Scope::EnablePostProcessing() {
-    Require(postProcessingVolume.Get(), *this, kType, "no postProcessingVolume").SetActive(true);
+    Require(postProcessingVolume.Get(), *this, TYPE, "no postProcessingVolume").SetActive(true);
 }
 
 void Scope::DisablePostProcessing() {
-    Require(postProcessingVolume.Get(), *this, kType, "no postProcessingVolume").SetActive(false);
+    Require(postProcessingVolume.Get(), *this, TYPE, "no postProcessingVolume").SetActive(false);
 }

@@ -34,7 +34,7 @@ TEST(InputScript, ParsesEveryKindOfLine) {
     ASSERT_EQ(a.size(), 7u);
     EXPECT_EQ(a[0].type, ScriptAction::Type::Pointer);
     EXPECT_EQ(a[0].pointer, PointerKind::Down);
-    EXPECT_EQ(a[0].pointerId, eng::kMousePointer);
+    EXPECT_EQ(a[0].pointerId, eng::MOUSE_POINTER);
     EXPECT_EQ(a[0].position.x, 640);
     EXPECT_EQ(a[1].line, 4) << "blank lines count for line numbers";
     EXPECT_EQ(a[1].pointerId, 3);
@@ -143,10 +143,10 @@ protected:
     }
     /// This frame's pointer events as "kind id x,y" lines.
     std::vector<std::string> Events() const {
-        static const char* kKinds[] = {"down", "up", "move", "cancel"};
+        static const char* KINDS[] = {"down", "up", "move", "cancel"};
         std::vector<std::string> out;
         for (const auto& e : input.PointerEvents())
-            out.push_back(std::string(kKinds[static_cast<int>(e.kind)]) + " " + std::to_string(e.pointerId) + " " +
+            out.push_back(std::string(KINDS[static_cast<int>(e.kind)]) + " " + std::to_string(e.pointerId) + " " +
                           eng::FormatFloat(e.position.x) + "," + eng::FormatFloat(e.position.y));
         return out;
     }

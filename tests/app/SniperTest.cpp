@@ -98,7 +98,7 @@ protected:
 };
 
 /// The environment of a run with no display at all.
-const std::vector<std::string> kNoDisplay = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
+const std::vector<std::string> NO_DISPLAY = {"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"};
 
 /// A PNG file's pixels, RGB, top row first; 0 x 0 when it cannot be read.
 struct Png {
@@ -148,7 +148,7 @@ TEST_F(SniperTest, WithoutADisplayItSaysSoAndRunsHeadless) {
     WriteFile(dir / "trace.jsonl", "stale");
     const Result r = Sniper({"--frames", "2", "--scene", "content/scenes/Range.json", "--trace",
                              (dir / "trace.jsonl").string(), "--data-dir", (dir / "data").string()},
-                            {}, kNoDisplay);
+                            {}, NO_DISPLAY);
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.ErrLines().size(), 2u) << r.err;
     EXPECT_EQ(r.ErrLines()[0], "sniper: no display available; running headless");
@@ -191,7 +191,7 @@ TEST_F(SniperTest, AHeadlessScreenshotDrawsTheScene) {
     const fs::path png = dir / "shot.png";
     const Result r = Sniper({"--headless", "--scene", (dir / "Box.json").string(), "--frames", "1", "--screenshot",
                              png.string(), "--size", "200x100", "--data-dir", (dir / "data").string()},
-                            {}, kNoDisplay);
+                            {}, NO_DISPLAY);
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
     EXPECT_TRUE(r.ErrLines()[0].starts_with("sniper: Box ran 1 frame headless")) << r.err;
@@ -207,7 +207,7 @@ TEST_F(SniperTest, AHeadlessScreenshotDrawsTheScene) {
     const Result unwritable =
         Sniper({"--headless", "--scene", (dir / "Box.json").string(), "--frames", "1", "--screenshot",
                 (dir / "no" / "such" / "x.png").string(), "--data-dir", (dir / "data").string()},
-               {}, kNoDisplay);
+               {}, NO_DISPLAY);
     EXPECT_EQ(unwritable.code, 1);
     ASSERT_FALSE(unwritable.ErrLines().empty());
     EXPECT_EQ(unwritable.ErrLines().back(),

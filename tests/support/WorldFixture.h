@@ -11,13 +11,13 @@ namespace test {
 /// A fresh World per test, stepped in fixed frames of 1/60 s.
 class WorldFixture : public ::testing::Test {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
+    static constexpr float DT = 1.0f / 60.0f;
 
     WorldFixture() : world(std::make_unique<eng::World>()) { world->GetLog().SetEcho(false); }
 
     eng::World& W() { return *world; }
     /// Runs `frames` frames of `dt` seconds.
-    void Frames(int frames, float dt = kDt) {
+    void Frames(int frames, float dt = DT) {
         for (int i = 0; i < frames; ++i) world->Step(dt);
     }
 

@@ -27,10 +27,10 @@ protected:
         rect.anchorMin = {0, 0};
         rect.anchorMax = {1, 1};
         rect.sizeDelta = {0, 0};
-        fill.AddComponent<eng::Image>().color = kRed;
+        fill.AddComponent<eng::Image>().color = RED;
     }
 
-    static constexpr eng::Color kRed{1, 0, 0, 1};
+    static constexpr eng::Color RED{1, 0, 0, 1};
 };
 
 TEST_F(AdInterstitialRenderTest, CoversTheGameWithThePanelItsPlacementAndLaterTheSkipControl) {
@@ -42,7 +42,7 @@ TEST_F(AdInterstitialRenderTest, CoversTheGameWithThePanelItsPlacementAndLaterTh
     Frames(1);
     ads.Fetch("Interstitial_Android", {});
     Frames(1);
-    EXPECT_TRUE(ColorNear(Render().At(10, 10), kRed));
+    EXPECT_TRUE(ColorNear(Render().At(10, 10), RED));
 
     ads.Present("Interstitial_Android", {});
     Frames(1);
@@ -61,7 +61,7 @@ TEST_F(AdInterstitialRenderTest, CoversTheGameWithThePanelItsPlacementAndLaterTh
     EXPECT_TRUE(ColorNear(Render().At(WIDTH - 60.0f, HEIGHT - 17.0f), skip));
 
     Frames(60);
-    EXPECT_TRUE(ColorNear(Render().At(10, 10), kRed)) << "the game again once the ad is over";
+    EXPECT_TRUE(ColorNear(Render().At(10, 10), RED)) << "the game again once the ad is over";
 }
 
 } // namespace

@@ -117,17 +117,17 @@ TEST_F(AnimatorTest, DeclaredParametersGiveTheStartingValues) {
 
 // A generated rig may declare a great many parameters: each is still found by name, the first of a name counts.
 TEST_F(AnimatorTest, ManyDeclaredParametersAreEachFoundByName) {
-    constexpr int kCount = 100000;
+    constexpr int COUNT = 100000;
     eng::LogCapture log(W().GetLog());
     Animator& a = Make();
-    a.parameters.reserve(kCount + 1);
-    for (int i = 0; i < kCount; ++i) {
+    a.parameters.reserve(COUNT + 1);
+    for (int i = 0; i < COUNT; ++i) {
         const auto kind = i % 2 ? AnimatorParameterKind::Int : AnimatorParameterKind::Float;
         a.parameters.push_back({"p" + std::to_string(i), kind, false, static_cast<float>(i), i});
     }
     a.parameters.push_back({"p7", AnimatorParameterKind::Bool, true, 0.0f, 0});
     Frames(1);
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < COUNT; ++i) {
         const std::string name = "p" + std::to_string(i);
         if (i % 2)
             ASSERT_EQ(a.GetInteger(name), i) << name;

@@ -29,7 +29,7 @@ protected:
     AudioAssetLoaderTest() : res(CONTENT_ROOT) { eng::RegisterAudioAssetLoader(res); }
 
     std::shared_ptr<AudioClip> Load(eng::ResourceLoader& from, std::string_view path) {
-        return std::dynamic_pointer_cast<AudioClip>(from.LoadAsset(AudioClip::kAssetType, path));
+        return std::dynamic_pointer_cast<AudioClip>(from.LoadAsset(AudioClip::ASSET_TYPE, path));
     }
 
     eng::ResourceLoader res;

@@ -367,7 +367,7 @@ TEST_F(AudioSourceTest, SourcesWithoutASystemHoldStill) {
     s.clip.asset = Clip("beep", 0.51f);
     s.Play();
     for (int i = 0; i < 100; ++i)
-        bare->Step(kDt);
+        bare->Step(DT);
     EXPECT_TRUE(s.IsPlaying());
     EXPECT_EQ(s.Time(), 0.0f);
 }

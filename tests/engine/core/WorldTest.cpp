@@ -429,7 +429,7 @@ TEST_F(WorldGuardTest, MainThreadWorkAndFrameHooksAreGuarded) {
 
 TEST_F(WorldGuardTest, AQuitInsideTheFrameEndsTheFrame) {
     int late = 0;
-    W().SetFixedDeltaTime(kDt); // a fixed step in every frame
+    W().SetFixedDeltaTime(DT); // a fixed step in every frame
     W().AddFrameHook(eng::FramePhase::FixedStep, [this] { W().Quit(); });
     W().AddFrameHook(eng::FramePhase::LateLast, [&late] { ++late; });
     Frames(2);
@@ -506,7 +506,7 @@ TEST_F(WorldTest, NonFiniteTimeScalesAreRefusedAndHugeOnesCannotHangAFrame) {
 
     W().SetMaximumFixedSteps(0);
     EXPECT_EQ(W().MaximumFixedSteps(), 4);
-    W().SetMaximumFixedSteps(eng::FixedStepAccumulator::kDefaultMaximumSteps);
+    W().SetMaximumFixedSteps(eng::FixedStepAccumulator::DEFAULT_MAXIMUM_STEPS);
     base = p.fixedSteps;
     W().Step(5.0f); // a hitch, clamped to a third of a second: every step it needs still runs
     EXPECT_EQ(p.fixedSteps - base, 16);

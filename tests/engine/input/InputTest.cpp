@@ -24,7 +24,7 @@ protected:
     InputTest() : input(W()) {}
 
     void KeyEvent(Key k, bool down) { input.QueueEvent(InputEvent::KeyChange(k, down)); }
-    void Pointer(PointerKind kind, float x, float y, int id = eng::kMousePointer, int button = 0) {
+    void Pointer(PointerKind kind, float x, float y, int id = eng::MOUSE_POINTER, int button = 0) {
         input.QueueEvent(InputEvent::Pointer(kind, {x, y}, id, button));
     }
     /// "held down up" flags of a key, e.g. "1 1 0".
@@ -115,7 +115,7 @@ TEST_F(InputTest, EventsTakeEffectInTheNextInputPhaseAndSourcesFeedTheCurrentOne
 TEST_F(InputTest, MouseButtonsPositionAndPointerEvents) {
     Pointer(PointerKind::Move, 10, 20);
     Pointer(PointerKind::Down, 30, 40);
-    Pointer(PointerKind::Down, 31, 41, eng::kMousePointer, 1);
+    Pointer(PointerKind::Down, 31, 41, eng::MOUSE_POINTER, 1);
     Frames(1);
     EXPECT_EQ(ButtonState(0), "1 1 0");
     EXPECT_EQ(ButtonState(1), "1 1 0");
@@ -126,12 +126,12 @@ TEST_F(InputTest, MouseButtonsPositionAndPointerEvents) {
     EXPECT_EQ(input.PointerEvents()[1].kind, PointerKind::Down);
     EXPECT_EQ(input.PointerEvents()[1].position.x, 30);
     EXPECT_EQ(input.PointerEvents()[2].button, 1);
-    EXPECT_EQ(input.PointerEvents()[2].pointerId, eng::kMousePointer);
+    EXPECT_EQ(input.PointerEvents()[2].pointerId, eng::MOUSE_POINTER);
 
     Pointer(PointerKind::Down, 50, 50); // already held: dropped
     Pointer(PointerKind::Up, 60, 70);
     Pointer(PointerKind::Up, 60, 70);                        // not held any more: dropped
-    Pointer(PointerKind::Down, 0, 0, eng::kMousePointer, 9); // no such button: dropped
+    Pointer(PointerKind::Down, 0, 0, eng::MOUSE_POINTER, 9); // no such button: dropped
     Frames(1);
     EXPECT_EQ(ButtonState(0), "0 0 1");
     EXPECT_EQ(ButtonState(1), "1 0 0");
@@ -143,7 +143,7 @@ TEST_F(InputTest, MouseButtonsPositionAndPointerEvents) {
     EXPECT_TRUE(input.PointerEvents().empty());
     EXPECT_EQ(ButtonState(0), "0 0 0");
     EXPECT_EQ(ButtonState(-1), "0 0 0");
-    EXPECT_EQ(ButtonState(eng::Input::kMouseButtonCount), "0 0 0");
+    EXPECT_EQ(ButtonState(eng::Input::MOUSE_BUTTON_COUNT), "0 0 0");
 }
 
 TEST_F(InputTest, MouseAxesAreThisFramesMovementWithYUp) {
@@ -179,8 +179,8 @@ TEST_F(InputTest, StoredKeyCodesReadTheKeyOrTheMouseButton) {
     };
     const InputEvent spaceDown = InputEvent::KeyChange(Key::Space, true);
     const InputEvent spaceUp = InputEvent::KeyChange(Key::Space, false);
-    const InputEvent rightDown = InputEvent::Pointer(PointerKind::Down, {5, 5}, eng::kMousePointer, 1);
-    const InputEvent rightUp = InputEvent::Pointer(PointerKind::Up, {5, 5}, eng::kMousePointer, 1);
+    const InputEvent rightDown = InputEvent::Pointer(PointerKind::Down, {5, 5}, eng::MOUSE_POINTER, 1);
+    const InputEvent rightUp = InputEvent::Pointer(PointerKind::Up, {5, 5}, eng::MOUSE_POINTER, 1);
     const std::vector<FrameCase> frames = {
         {{spaceDown}, "1 1 0", "0 0 0"},          {{rightDown}, "1 0 0", "1 1 0"},
         {{spaceUp, rightUp}, "0 0 1", "0 0 1"},   {{}, "0 0 0", "0 0 0"},

@@ -12,7 +12,7 @@ using eng::Key;
 using eng::KeyCode;
 
 TEST(KeyCode, EveryKeyHasACodeThatReadsBack) {
-    for (std::size_t i = 1; i < eng::kKeyCount; ++i) {
+    for (std::size_t i = 1; i < eng::KEY_COUNT; ++i) {
         const Key key = static_cast<Key>(i);
         const KeyCode code = eng::CodeOfKey(key);
         ASSERT_NE(code, KeyCode::None) << eng::KeyName(key);
@@ -82,7 +82,7 @@ TEST(KeyCode, SceneFileNamesAreUniqueAndMatchTheCodes) {
         EXPECT_EQ(eng::ParseKeyCode(name), static_cast<KeyCode>(number)) << name;
     }
     // Every key, the five mouse buttons and None.
-    EXPECT_EQ(info.values.size(), eng::kKeyCount + 5);
+    EXPECT_EQ(info.values.size(), eng::KEY_COUNT + 5);
 }
 
 TEST(KeyCode, MouseButtonCodesNameTheButtons) {

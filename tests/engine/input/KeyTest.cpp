@@ -9,7 +9,7 @@ namespace {
 using eng::Key;
 
 TEST(Key, EveryKeyNameReadsBackToItsKey) {
-    for (std::size_t i = 1; i < eng::kKeyCount; ++i) {
+    for (std::size_t i = 1; i < eng::KEY_COUNT; ++i) {
         const Key k = static_cast<Key>(i);
         const std::string_view name = eng::KeyName(k);
         ASSERT_NE(name, "None") << i;

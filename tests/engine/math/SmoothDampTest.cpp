@@ -39,25 +39,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // c 0, g 10, v 0, T 1, dt 0.1: omega 2, d = -10, g' = 10, k = (0 + 2 * -10) * 0.1 = -2,
         // v = (0 - 2 * -2) e = 4e, r = 10 + (-10 - 2) e = 10 - 12e (no overshoot: r < 10).
-        ScalarCase{"towards_above", 0.0f, 10.0f, 0.0f, 1.0f, kInfinity, 0.1f, 10.0f - 12.0f * DECAY02, 4.0f * DECAY02},
+        ScalarCase{"towards_above", 0.0f, 10.0f, 0.0f, 1.0f, INFINITY_F, 0.1f, 10.0f - 12.0f * DECAY02, 4.0f * DECAY02},
         // Mirror image: d = 10, k = 2, v = -4e, r = 10 + 12e; g - c < 0 and r > g differ, so it stands.
-        ScalarCase{"towards_below", 20.0f, 10.0f, 0.0f, 1.0f, kInfinity, 0.1f, 10.0f + 12.0f * DECAY02,
+        ScalarCase{"towards_below", 20.0f, 10.0f, 0.0f, 1.0f, INFINITY_F, 0.1f, 10.0f + 12.0f * DECAY02,
                    -4.0f * DECAY02},
         // Max speed 5 with T 1 caps d at -5: g' = 5, k = (0 + 2 * -5) * 0.1 = -1, v = 2e, r = 5 - 6e.
         ScalarCase{"max_speed", 0.0f, 100.0f, 0.0f, 1.0f, 5.0f, 0.1f, 5.0f - 6.0f * DECAY02, 2.0f * DECAY02},
         // c 9.9, g 10, v 5, T 0.1, dt 0.1: omega 20, d = -0.1, k = (5 - 2) * 0.1 = 0.3,
         // e = 1 / (1 + 2 + 1.92 + 1.88) = 1 / 6.8, r = 10 + (-0.1 + 0.3) e = 10 + 0.2e > 10: overshoot, so r = 10 and v
         // = 0.
-        ScalarCase{"overshoot_from_below", 9.9f, 10.0f, 5.0f, 0.1f, kInfinity, 0.1f, 10.0f, 0.0f},
+        ScalarCase{"overshoot_from_below", 9.9f, 10.0f, 5.0f, 0.1f, INFINITY_F, 0.1f, 10.0f, 0.0f},
         // Mirror: r = 10 - 0.2e < 10 while g - c < 0: both tests false, equal, so clamped too.
-        ScalarCase{"overshoot_from_above", 10.1f, 10.0f, -5.0f, 0.1f, kInfinity, 0.1f, 10.0f, 0.0f},
+        ScalarCase{"overshoot_from_above", 10.1f, 10.0f, -5.0f, 0.1f, INFINITY_F, 0.1f, 10.0f, 0.0f},
         // Already there: r = g, and (false == false) clamps, leaving v = 0.
-        ScalarCase{"at_goal", 3.0f, 3.0f, 0.0f, 0.5f, kInfinity, 0.1f, 3.0f, 0.0f}),
+        ScalarCase{"at_goal", 3.0f, 3.0f, 0.0f, 0.5f, INFINITY_F, 0.1f, 3.0f, 0.0f}),
     [](const ::testing::TestParamInfo<ScalarCase>& param) { return std::string(param.param.name); });
 
 TEST(SmoothDamp, ZeroSmoothTimeIsFlooredNotDividedBy) {
     float velocity = 0.0f;
-    const float result = SmoothDamp(0.0f, 1.0f, velocity, 0.0f, kInfinity, 0.02f);
+    const float result = SmoothDamp(0.0f, 1.0f, velocity, 0.0f, INFINITY_F, 0.02f);
     EXPECT_TRUE(std::isfinite(result));
     EXPECT_TRUE(std::isfinite(velocity));
     EXPECT_NEAR(result, 1.0f, 1e-3f);
@@ -66,7 +66,7 @@ TEST(SmoothDamp, ZeroSmoothTimeIsFlooredNotDividedBy) {
 TEST(SmoothDamp, RepeatedStepsConvergeWithoutPassingTheGoal) {
     float value = 0.0f, velocity = 0.0f;
     for (int i = 0; i < 300; ++i) {
-        value = SmoothDamp(value, 10.0f, velocity, 0.3f, kInfinity, 1.0f / 60.0f);
+        value = SmoothDamp(value, 10.0f, velocity, 0.3f, INFINITY_F, 1.0f / 60.0f);
         ASSERT_LE(value, 10.0f);
     }
     EXPECT_NEAR(value, 10.0f, 1e-3f);
@@ -76,12 +76,12 @@ TEST(SmoothDampAngle, TakesTheShortArcAcrossZeroAndDoesNotWrap) {
     // c 350, g 10: d = (10 - 350) - floor(-340 / 360) * 360 = 20, so the goal is 370. Then as the scalar form
     // with T 1, dt 0.1: d = -20, k = (0 + 2 * -20) * 0.1 = -4, v = 8e, r = 370 - 24e (about 350.345).
     float velocity = 0.0f;
-    EXPECT_NEAR(SmoothDampAngle(350.0f, 10.0f, velocity, 1.0f, kInfinity, 0.1f), 370.0f - 24.0f * DECAY02, 3e-5f);
+    EXPECT_NEAR(SmoothDampAngle(350.0f, 10.0f, velocity, 1.0f, INFINITY_F, 0.1f), 370.0f - 24.0f * DECAY02, 3e-5f);
     EXPECT_NEAR(velocity, 8.0f * DECAY02, 2e-5f);
 
     // c 10, g 350: d = 340 > 180, so d = -20 and the goal is -10; r = -10 + 24e, v = -8e.
     velocity = 0.0f;
-    EXPECT_NEAR(SmoothDampAngle(10.0f, 350.0f, velocity, 1.0f, kInfinity, 0.1f), -10.0f + 24.0f * DECAY02, 2e-5f);
+    EXPECT_NEAR(SmoothDampAngle(10.0f, 350.0f, velocity, 1.0f, INFINITY_F, 0.1f), -10.0f + 24.0f * DECAY02, 2e-5f);
     EXPECT_NEAR(velocity, -8.0f * DECAY02, 2e-5f);
 }
 
@@ -89,7 +89,7 @@ TEST(SmoothDampAngle, ReachingTheGoalReturnsTheUnwrappedGoal) {
     float velocity = 0.0f;
     float angle = 350.0f;
     for (int i = 0; i < 600; ++i)
-        angle = SmoothDampAngle(angle, 10.0f, velocity, 0.1f, kInfinity, 0.05f);
+        angle = SmoothDampAngle(angle, 10.0f, velocity, 0.1f, INFINITY_F, 0.05f);
     EXPECT_NEAR(angle, 370.0f, 1e-3f);
 }
 
@@ -108,7 +108,7 @@ TEST(SmoothDampVector3, OvershootAlongTheWayToTheGoalClampsToIt) {
     Vector3 velocity{5.0f, 0.0f, 0.0f};
     const Vector3 goal{10.0f, 0.0f, 0.0f};
     EXPECT_TRUE(
-        Vector3::ExactlyEqual(SmoothDamp(Vector3{9.9f, 0.0f, 0.0f}, goal, velocity, 0.1f, kInfinity, 0.1f), goal));
+        Vector3::ExactlyEqual(SmoothDamp(Vector3{9.9f, 0.0f, 0.0f}, goal, velocity, 0.1f, INFINITY_F, 0.1f), goal));
     EXPECT_TRUE(Vector3::ExactlyEqual(velocity, Vector3::zero));
 }
 

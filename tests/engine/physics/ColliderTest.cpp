@@ -128,7 +128,7 @@ TEST_F(ColliderTest, FieldsSetThroughSettersShowInTheNextQuery) {
     box.SetCenter({0, 0, -2});
     EXPECT_FLOAT_EQ(HitDistance({0, 0, 0}), 6.0f);
     box.isTrigger = true; // read by every query
-    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, eng::kAllLayers, eng::QueryTriggers::Ignore), "");
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, eng::ALL_LAYERS, eng::QueryTriggers::Ignore), "");
 
     eng::SphereCollider& sphere = SphereAt({0, 0, 30}, "sphere");
     EXPECT_FLOAT_EQ(HitDistance({0, 0, 20}), 9.5f);

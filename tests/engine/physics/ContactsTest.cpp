@@ -43,7 +43,7 @@ private:
 
 class ContactsTest : public test::PhysicsFixture {
 protected:
-    ContactsTest() { W().SetFixedDeltaTime(kDt); } // one fixed step a frame
+    ContactsTest() { W().SetFixedDeltaTime(DT); } // one fixed step a frame
 
     std::vector<std::string> log;
 
@@ -84,10 +84,10 @@ TEST_F(ContactsTest, AMovingBodyEntersAVolumeOnceStaysAtEveryStepAndExitsOnce) {
     EXPECT_THAT(Frame(), ElementsAre("volume stay mover", "mover stay volume"));
     EXPECT_EQ(physics.ContactCount(), 1u);
 
-    W().SetFixedDeltaTime(kDt / 3);
+    W().SetFixedDeltaTime(DT / 3);
     EXPECT_THAT(Frame(), ElementsAre("volume stay mover", "mover stay volume", "volume stay mover", "mover stay volume",
                                      "volume stay mover", "mover stay volume"));
-    W().SetFixedDeltaTime(kDt);
+    W().SetFixedDeltaTime(DT);
 
     mover.SetPosition({0, 0, 11.6f});
     EXPECT_THAT(Frame(), ElementsAre("volume exit mover", "mover exit volume"));

@@ -32,7 +32,7 @@ protected:
         return sphere;
     }
     /// The name of the object the ray from `origin` along `direction` hits first, or "" for none.
-    std::string HitName(eng::Vector3 origin, eng::Vector3 direction = {0, 0, 1}, int mask = eng::kDefaultRaycastLayers,
+    std::string HitName(eng::Vector3 origin, eng::Vector3 direction = {0, 0, 1}, int mask = eng::DEFAULT_RAYCAST_LAYERS,
                         eng::QueryTriggers triggers = eng::QueryTriggers::Collide) {
         auto hit = physics.Raycast(eng::Ray(origin, direction), std::numeric_limits<float>::infinity(), mask, triggers);
         return hit ? hit->object()->Name() : std::string();

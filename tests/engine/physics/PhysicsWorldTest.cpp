@@ -19,7 +19,7 @@ using eng::Ray;
 using eng::Vector3;
 using test::PhysicsFixture;
 
-constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float INF = std::numeric_limits<float>::infinity();
 
 class PhysicsWorldTest : public PhysicsFixture {
 protected:
@@ -89,7 +89,7 @@ TEST_F(PhysicsWorldTest, EqualDistancesGoToTheOlderColliderWhateverBulletsOrder)
 
 TEST_F(PhysicsWorldTest, LayerMasksAreReadFromTheObjectWhenTheQueryRuns) {
     auto& ignored = BoxAt({0, 0, 5}, "ignored");
-    ignored.Object().SetLayer(eng::World::kIgnoreRaycastLayer);
+    ignored.Object().SetLayer(eng::World::IGNORE_RAYCAST_LAYER);
     BoxAt({0, 0, 10}, "default").Object().SetLayer(0);
     BoxAt({0, 0, 15}, "eight").Object().SetLayer(8);
 
@@ -98,8 +98,8 @@ TEST_F(PhysicsWorldTest, LayerMasksAreReadFromTheObjectWhenTheQueryRuns) {
         const char* hit;
     };
     const Case cases[] = {
-        {eng::kDefaultRaycastLayers, "default"},
-        {eng::kAllLayers, "ignored"},
+        {eng::DEFAULT_RAYCAST_LAYERS, "default"},
+        {eng::ALL_LAYERS, "ignored"},
         {1 << 8, "eight"},
         {1 << 2 | 1 << 8, "ignored"},
         {1 << 3, ""},
@@ -117,12 +117,12 @@ TEST_F(PhysicsWorldTest, TriggersAreHitUnlessTheQueryIgnoresThem) {
     BoxAt({0, 0, 5}, "trigger").isTrigger = true;
     BoxAt({0, 0, 10}, "solid");
     EXPECT_EQ(HitName({0, 0, 0}), "trigger");
-    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, eng::kDefaultRaycastLayers, QueryTriggers::Ignore), "solid");
-    EXPECT_EQ(physics.RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), kInf, eng::kAllLayers, QueryTriggers::Ignore).size(), 1u);
+    EXPECT_EQ(HitName({0, 0, 0}, {0, 0, 1}, eng::DEFAULT_RAYCAST_LAYERS, QueryTriggers::Ignore), "solid");
+    EXPECT_EQ(physics.RaycastAll(Ray({0, 0, 0}, {0, 0, 1}), INF, eng::ALL_LAYERS, QueryTriggers::Ignore).size(), 1u);
     EXPECT_THAT(Names(physics.OverlapSphere({0, 0, 7.5f}, 3)), testing::ElementsAre("trigger", "solid"));
-    EXPECT_THAT(Names(physics.OverlapSphere({0, 0, 7.5f}, 3, eng::kAllLayers, QueryTriggers::Ignore)),
+    EXPECT_THAT(Names(physics.OverlapSphere({0, 0, 7.5f}, 3, eng::ALL_LAYERS, QueryTriggers::Ignore)),
                 testing::ElementsAre("solid"));
-    EXPECT_THAT(Names(physics.OverlapBox({0, 0, 7.5f}, {1, 1, 3}, Quaternion::identity, eng::kAllLayers,
+    EXPECT_THAT(Names(physics.OverlapBox({0, 0, 7.5f}, {1, 1, 3}, Quaternion::identity, eng::ALL_LAYERS,
                                          QueryTriggers::Ignore)),
                 testing::ElementsAre("solid"));
 }

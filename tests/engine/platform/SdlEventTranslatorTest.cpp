@@ -114,7 +114,7 @@ TEST_F(SdlEventTranslatorTest, MousePositionsAreDrawablePixels) {
     Send({MouseButton(SDL_BUTTON_LEFT, true, 10, 20), MouseButton(SDL_BUTTON_X2, true, 10, 20)});
     ASSERT_EQ(input.PointerEvents().size(), 2u);
     EXPECT_EQ(input.PointerEvents()[0].button, 0);
-    EXPECT_EQ(input.PointerEvents()[0].pointerId, eng::kMousePointer);
+    EXPECT_EQ(input.PointerEvents()[0].pointerId, eng::MOUSE_POINTER);
     EXPECT_EQ(input.PointerEvents()[0].position.y, 40.0f);
     EXPECT_TRUE(input.GetMouseButton(4));
 

@@ -100,7 +100,7 @@ protected:
         const Vector3 s = camera->WorldToScreenPoint(point);
         return eng::ScreenToInputPoint({s.x, s.y}, 720.0f);
     }
-    void Pointer(PointerKind kind, Vector2 p, int id = eng::kMousePointer, int button = 0) {
+    void Pointer(PointerKind kind, Vector2 p, int id = eng::MOUSE_POINTER, int button = 0) {
         input.QueueEvent(eng::InputEvent::Pointer(kind, p, id, button));
     }
     /// One frame, then the notes it produced.
@@ -130,7 +130,7 @@ TEST_F(ScenePointerTest, TheMouseEntersPressesClicksAndExitsACollider) {
 
     Pointer(PointerKind::Move, CENTRE);
     EXPECT_EQ(Frame(), Notes{"enter box -1 0"});
-    EXPECT_EQ(scene.ObjectUnder(eng::kMousePointer), &box);
+    EXPECT_EQ(scene.ObjectUnder(eng::MOUSE_POINTER), &box);
     EXPECT_EQ(Frame(), Notes{}) << "staying over it is no news";
 
     Pointer(PointerKind::Down, CENTRE);
@@ -148,15 +148,15 @@ TEST_F(ScenePointerTest, TheMouseEntersPressesClicksAndExitsACollider) {
     Pointer(PointerKind::Move, CORNER);
     EXPECT_EQ(Frame(), Notes{"exit box -1 0"});
     EXPECT_EQ(r.data.back().object, nullptr) << "an exit says where the pointer went: nowhere";
-    EXPECT_EQ(scene.ObjectUnder(eng::kMousePointer), nullptr);
+    EXPECT_EQ(scene.ObjectUnder(eng::MOUSE_POINTER), nullptr);
 
     // Right and middle buttons press and click as well, each on its own.
-    Pointer(PointerKind::Down, CENTRE, eng::kMousePointer, 1);
-    Pointer(PointerKind::Down, CENTRE, eng::kMousePointer, 2);
+    Pointer(PointerKind::Down, CENTRE, eng::MOUSE_POINTER, 1);
+    Pointer(PointerKind::Down, CENTRE, eng::MOUSE_POINTER, 2);
     EXPECT_EQ(Frame(), (Notes{"enter box -1 0", "down box -1 1", "down box -1 2"}));
-    Pointer(PointerKind::Up, CENTRE, eng::kMousePointer, 2);
+    Pointer(PointerKind::Up, CENTRE, eng::MOUSE_POINTER, 2);
     EXPECT_EQ(Frame(), (Notes{"up box -1 2", "click box -1 2"}));
-    Pointer(PointerKind::Up, CENTRE, eng::kMousePointer, 1);
+    Pointer(PointerKind::Up, CENTRE, eng::MOUSE_POINTER, 1);
     EXPECT_EQ(Frame(), (Notes{"up box -1 1", "click box -1 1"}));
 }
 
@@ -199,14 +199,14 @@ TEST_F(ScenePointerTest, AWidgetThatTakesPointersHidesTheSceneBehindIt) {
     Pointer(PointerKind::Up, CENTRE);
     EXPECT_EQ(Frame(), Notes{});
     EXPECT_EQ(clicks, 1) << "the UI took the press";
-    EXPECT_TRUE(scene.PointerOverUi(eng::kMousePointer));
-    EXPECT_EQ(scene.ObjectUnder(eng::kMousePointer), nullptr);
+    EXPECT_TRUE(scene.PointerOverUi(eng::MOUSE_POINTER));
+    EXPECT_EQ(scene.ObjectUnder(eng::MOUSE_POINTER), nullptr);
     EXPECT_TRUE(scene.Raycast(CENTRE).has_value()) << "the ray itself ignores the UI";
 
     // A widget that takes no pointers lets them through; one that comes back in the way ends the hover.
     image.raycastTarget = false;
     EXPECT_EQ(Frame(), Notes{"enter box -1 0"});
-    EXPECT_FALSE(scene.PointerOverUi(eng::kMousePointer));
+    EXPECT_FALSE(scene.PointerOverUi(eng::MOUSE_POINTER));
     image.raycastTarget = true;
     EXPECT_EQ(Frame(), Notes{"exit box -1 0"});
 
@@ -227,7 +227,7 @@ TEST_F(ScenePointerTest, CollidersBelowAHandlerReportToItKindByKind) {
 
     Pointer(PointerKind::Move, PixelOf({-1.5f, 0, 9}));
     EXPECT_EQ(Frame(), Notes{"enter parent -1 0"});
-    EXPECT_EQ(scene.ObjectUnder(eng::kMousePointer), W().FindObject("left")) << "the object hit, not the handler";
+    EXPECT_EQ(scene.ObjectUnder(eng::MOUSE_POINTER), W().FindObject("left")) << "the object hit, not the handler";
     Pointer(PointerKind::Move, PixelOf({1.5f, 0, 9}));
     EXPECT_EQ(Frame(), Notes{}) << "from child to child under one handler: no exit, no enter";
 
@@ -286,7 +286,7 @@ TEST_F(ScenePointerTest, ObjectsMovingUnderAStillPointerEnterAndExit) {
     EXPECT_EQ(Frame(), Notes{"enter box -1 0"});
     W().Destroy(box);
     EXPECT_EQ(Frame(), Notes{});
-    EXPECT_EQ(scene.ObjectUnder(eng::kMousePointer), nullptr);
+    EXPECT_EQ(scene.ObjectUnder(eng::MOUSE_POINTER), nullptr);
 }
 
 TEST_F(ScenePointerTest, TheRayIsTheMainCamerasWithinItsViewAndTakesTriggers) {
@@ -295,7 +295,7 @@ TEST_F(ScenePointerTest, TheRayIsTheMainCamerasWithinItsViewAndTakesTriggers) {
     Pointer(PointerKind::Move, CENTRE);
     EXPECT_EQ(Frame(), Notes{"enter box -1 0"}) << "trigger volumes are hit";
 
-    box.SetLayer(W().kIgnoreRaycastLayer);
+    box.SetLayer(W().IGNORE_RAYCAST_LAYER);
     EXPECT_EQ(Frame(), Notes{"exit box -1 0"});
     box.SetLayer(0);
     EXPECT_EQ(Frame(), Notes{"enter box -1 0"});

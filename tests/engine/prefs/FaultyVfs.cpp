@@ -26,7 +26,7 @@ struct FaultyVfsAccess {
         if ((flags & SQLITE_OPEN_MAIN_DB) && f.faults->readOnly)
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) | SQLITE_OPEN_READONLY;
         int rc = Real(vfs)->xOpen(Real(vfs), name, f.real, flags, outFlags);
-        if (rc == SQLITE_OK) f.base.pMethods = &kMethods;
+        if (rc == SQLITE_OK) f.base.pMethods = &METHODS;
         return rc;
     }
     static int GetLastError(sqlite3_vfs* vfs, int n, char* out) {
@@ -75,7 +75,7 @@ struct FaultyVfsAccess {
     }
     static int Unfetch(sqlite3_file*, sqlite3_int64, void*) { return SQLITE_OK; }
 
-    static constexpr sqlite3_io_methods kMethods = {
+    static constexpr sqlite3_io_methods METHODS = {
         3,
         &Close,
         &Read,

@@ -48,7 +48,7 @@ public:
     }
 };
 
-constexpr const char* kFile = "content/scenes/T.json";
+constexpr const char* SCENE_FILE = "content/scenes/T.json";
 
 class BoundEventFileTest : public test::WorldFixture {
 protected:
@@ -74,7 +74,7 @@ protected:
 
     std::vector<eng::SceneObject*> Build(const std::string& text) {
         errors.clear();
-        auto file = eng::SceneFile::Parse(text, kFile, res, errors);
+        auto file = eng::SceneFile::Parse(text, SCENE_FILE, res, errors);
         if (!file) {
             for (const auto& e : errors)
                 ADD_FAILURE() << e.ToString();
@@ -145,49 +145,49 @@ class BoundEventLoadErrorTest : public BoundEventFileTest, public ::testing::Wit
 
 TEST_P(BoundEventLoadErrorTest, IsOneErrorNamingTheFileAndPointer) {
     const BadBinding& c = GetParam();
-    auto file = eng::SceneFile::Parse(Scene(c.fire, c.level), kFile, res, errors);
+    auto file = eng::SceneFile::Parse(Scene(c.fire, c.level), SCENE_FILE, res, errors);
     EXPECT_FALSE(file);
     ASSERT_EQ(errors.size(), 1u);
-    EXPECT_EQ(errors[0].file, kFile);
+    EXPECT_EQ(errors[0].file, SCENE_FILE);
     EXPECT_EQ(errors[0].pointer, c.pointer);
     EXPECT_NE(errors[0].message.find(c.message), std::string::npos) << errors[0].ToString();
 }
 
-const std::string kAt = "/objects/0/components/0";
+const std::string AT = "/objects/0/components/0";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoundEventLoadErrorTest,
     ::testing::Values(
         BadBinding{"UnknownOperation", R"([{"target": {"ref": "lamp"}, "operation": "Explode"}])", "[]",
-                   kAt + "/fire/0/operation",
+                   AT + "/fire/0/operation",
                    "FileLamp has no bindable operation 'Explode' (bindable: Flash, Dim, "
                    "SetEnabled)"},
         BadBinding{"UnknownOperationOfAnObject", R"([{"target": {"ref": "far"}, "operation": "Explode"}])", "[]",
-                   kAt + "/fire/0/operation", "object 'far' has no bindable operation 'Explode'"},
+                   AT + "/fire/0/operation", "object 'far' has no bindable operation 'Explode'"},
         BadBinding{"DanglingTarget", R"([{"target": {"ref": "nobody"}, "operation": "Flash"}])", "[]",
-                   kAt + "/fire/0/target", "no object or component with id 'nobody'"},
-        BadBinding{"TargetNotAReference", R"([{"target": "lamp", "operation": "Flash"}])", "[]", kAt + "/fire/0/target",
+                   AT + "/fire/0/target", "no object or component with id 'nobody'"},
+        BadBinding{"TargetNotAReference", R"([{"target": "lamp", "operation": "Flash"}])", "[]", AT + "/fire/0/target",
                    "expected a reference"},
-        BadBinding{"MissingOperation", R"([{"target": {"ref": "lamp"}}])", "[]", kAt + "/fire/0",
+        BadBinding{"MissingOperation", R"([{"target": {"ref": "lamp"}}])", "[]", AT + "/fire/0",
                    "a binding needs an \"operation\""},
         BadBinding{"EventPassesNothing", R"([{"target": {"ref": "lamp"}, "operation": "Dim", "argument": "event"}])",
-                   "[]", kAt + "/fire/0/argument", "the event passes no argument; 'Dim' takes a number"},
+                   "[]", AT + "/fire/0/argument", "the event passes no argument; 'Dim' takes a number"},
         BadBinding{"EventPassesAnotherKind", "[]",
                    R"([{"target": {"ref": "bulb"}, "operation": "SetActive", "argument": "event"}])",
-                   kAt + "/level/0/argument", "the event passes a number; 'SetActive' takes true or false"},
+                   AT + "/level/0/argument", "the event passes a number; 'SetActive' takes true or false"},
         BadBinding{"ConstantOfAnotherKind",
                    R"([{"target": {"ref": "lamp"}, "operation": "Dim", "argument": {"constant": "bright"}}])", "[]",
-                   kAt + "/fire/0/argument/constant", "expected a number"},
+                   AT + "/fire/0/argument/constant", "expected a number"},
         BadBinding{"ArgumentToAnOperationWithoutParameter",
                    R"([{"target": {"ref": "lamp"}, "operation": "Flash", "argument": {"constant": 1}}])", "[]",
-                   kAt + "/fire/0/argument", "'Flash' takes no argument"},
-        BadBinding{"MissingArgument", R"([{"target": {"ref": "lamp"}, "operation": "Dim"}])", "[]", kAt + "/fire/0",
+                   AT + "/fire/0/argument", "'Flash' takes no argument"},
+        BadBinding{"MissingArgument", R"([{"target": {"ref": "lamp"}, "operation": "Dim"}])", "[]", AT + "/fire/0",
                    "'Dim' takes a number"},
         BadBinding{"ArgumentOfAnotherShape", R"([{"target": {"ref": "lamp"}, "operation": "Dim", "argument": 0.5}])",
-                   "[]", kAt + "/fire/0/argument", "expected \"event\" or {\"constant\": value}"},
+                   "[]", AT + "/fire/0/argument", "expected \"event\" or {\"constant\": value}"},
         BadBinding{"UnknownMember", R"([{"target": {"ref": "lamp"}, "operation": "Flash", "when": 1}])", "[]",
-                   kAt + "/fire/0/when", "unknown member 'when'"},
-        BadBinding{"NotAnArray", R"({"target": {"ref": "lamp"}, "operation": "Flash"})", "[]", kAt + "/fire",
+                   AT + "/fire/0/when", "unknown member 'when'"},
+        BadBinding{"NotAnArray", R"({"target": {"ref": "lamp"}, "operation": "Flash"})", "[]", AT + "/fire",
                    "expected an array of bindings"}),
     [](const ::testing::TestParamInfo<BadBinding>& p) { return std::string(p.param.name); });
 

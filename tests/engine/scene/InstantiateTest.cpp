@@ -25,7 +25,7 @@ struct Aim {
 };
 
 struct Clip : eng::Asset {
-    static constexpr std::string_view kAssetType = "Clip";
+    static constexpr std::string_view ASSET_TYPE = "Clip";
 };
 
 /// Every kind of field, and a journal of the hooks with what the fields held when they ran.

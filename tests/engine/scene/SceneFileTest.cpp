@@ -39,7 +39,7 @@ struct Waypoint {
 };
 
 struct TestClip : eng::Asset {
-    static constexpr std::string_view kAssetType = "TestClip";
+    static constexpr std::string_view ASSET_TYPE = "TestClip";
     std::string data;
 };
 
@@ -130,7 +130,7 @@ std::shared_ptr<eng::Asset> LoadClip(eng::ResourceLoader& res, std::string_view 
     return clip;
 }
 
-constexpr const char* kFile = "content/scenes/T.json";
+constexpr const char* SCENE_FILE = "content/scenes/T.json";
 
 class SceneFileTest : public test::WorldFixture {
 protected:
@@ -142,7 +142,7 @@ protected:
 
     std::optional<SceneFile> Parse(const std::string& text, eng::SceneFileKind kind = eng::SceneFileKind::Scene) {
         errors.clear();
-        return SceneFile::Parse(text, kFile, res, errors, kind);
+        return SceneFile::Parse(text, SCENE_FILE, res, errors, kind);
     }
 
     std::string ErrorList() const {
@@ -304,7 +304,7 @@ struct ErrorCase {
     std::string text;
     std::string pointer;
     std::string message;      // contained in the error's message
-    std::string file = kFile; // the error's file ends with this
+    std::string file = SCENE_FILE; // the error's file ends with this
 };
 
 TEST_F(SceneFileTest, EveryKindOfFaultIsReportedWithItsFileAndPointerAndNothingIsBuilt) {

@@ -24,7 +24,7 @@ template <> const eng::EnumInfo& eng::EnumOf<Gait>() {
 namespace {
 
 struct SchemaNote : eng::Asset {
-    static constexpr std::string_view kAssetType = "SchemaNote";
+    static constexpr std::string_view ASSET_TYPE = "SchemaNote";
 };
 
 struct SchemaStep {

@@ -187,8 +187,8 @@ TEST_F(PointerDispatcherTest, DeliversEachKindToTheNearestHandlerWithItsData) {
     Pointer(PointerKind::Down, 150, 150, 0);
     Pointer(PointerKind::Move, 155, 150, 0);
     Pointer(PointerKind::Cancel, 155, 150, 0);
-    input.QueueEvent(eng::InputEvent::Pointer(PointerKind::Down, {150, 930}, eng::kMousePointer, 1));
-    input.QueueEvent(eng::InputEvent::Pointer(PointerKind::Up, {150, 930}, eng::kMousePointer, 1));
+    input.QueueEvent(eng::InputEvent::Pointer(PointerKind::Down, {150, 930}, eng::MOUSE_POINTER, 1));
+    input.QueueEvent(eng::InputEvent::Pointer(PointerKind::Up, {150, 930}, eng::MOUSE_POINTER, 1));
     Frames(1);
     EXPECT_EQ(rec.log, (std::vector<std::string>{"down 0", "begin 0", "drag 0", "up 0", "end 0"}));
 }

@@ -46,11 +46,11 @@ protected:
     }
 
     /// Queues a pointer event at (x, y) in bottom-left pixels, as the input layer takes it (top-left).
-    void Pointer(eng::PointerKind kind, float x, float y, int id = eng::kMousePointer) {
+    void Pointer(eng::PointerKind kind, float x, float y, int id = eng::MOUSE_POINTER) {
         const eng::Vector2 p = eng::ScreenToInputPoint({x, y}, 1080.0f);
         input.QueueEvent(eng::InputEvent::Pointer(kind, p, id));
     }
-    void Tap(float x, float y, int id = eng::kMousePointer) {
+    void Tap(float x, float y, int id = eng::MOUSE_POINTER) {
         Pointer(eng::PointerKind::Down, x, y, id);
         Pointer(eng::PointerKind::Up, x, y, id);
     }

@@ -43,7 +43,7 @@ TEST_F(ActionsDemoSceneTest, TheTwoMessagesComeSixtyFramesApart) {
     ASSERT_TRUE(scenes.LoadScene("ActionsDemo"));
     note();
     for (int i = 0; i < 120; ++i) {
-        W().Step(kDt);
+        W().Step(DT);
         note();
     }
 

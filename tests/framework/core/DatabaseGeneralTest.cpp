@@ -31,7 +31,7 @@ class TestProvider : public Tavrin::Core::IDataProvider {};
 
 TEST_F(DatabaseGeneralTest, DataProviderIsLoadedOnceAndCanBeReplaced) {
     int loads = 0;
-    resources.RegisterAssetLoader(std::string(Tavrin::Core::IDataProvider::kAssetType),
+    resources.RegisterAssetLoader(std::string(Tavrin::Core::IDataProvider::ASSET_TYPE),
                                   [&loads](eng::ResourceLoader&, std::string_view path) -> std::shared_ptr<eng::Asset> {
                                       if (path != DatabaseGeneral::PROVIDER_PATH) return nullptr;
                                       ++loads;

@@ -27,7 +27,7 @@ class IgniterVolumeTest : public test::WorldFixture {
 protected:
     IgniterVolumeTest() {
         Tavrin::RegisterCoreTypes();
-        W().SetFixedDeltaTime(kDt); // one fixed step a frame
+        W().SetFixedDeltaTime(DT); // one fixed step a frame
     }
 
     /// Adds a trigger with a recording item and an igniter of type I (stored disabled) to `object`.

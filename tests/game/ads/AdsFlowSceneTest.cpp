@@ -10,12 +10,12 @@ namespace {
 using ::testing::Contains;
 using ::testing::IsSupersetOf;
 
-constexpr const char* kScene = "tests/game/ads/fixtures/AdsFlow.json";
+constexpr const char* SCENE = "tests/game/ads/fixtures/AdsFlow.json";
 
 class AdsFlowSceneTest : public test::AdsPlatformTest {};
 
 TEST_P(AdsFlowSceneTest, PassesTheChecker) {
-    for (const eng::LoadError& e : eng::CheckFile(kScene, resources))
+    for (const eng::LoadError& e : eng::CheckFile(SCENE, resources))
         ADD_FAILURE() << e.ToString();
 }
 
@@ -25,7 +25,7 @@ TEST_P(AdsFlowSceneTest, AScriptedLevelEarnsFiftyRoundsFromAWatchedAd) {
     const auto settings = eng::ReadLocalAdSettings(resources, eng::LocalAdSettings::RESOURCE_PATH, W().GetLog());
     ASSERT_TRUE(settings.has_value());
     ads->SetSettings(*settings);
-    ASSERT_TRUE(scenes.LoadSceneFile(kScene));
+    ASSERT_TRUE(scenes.LoadSceneFile(SCENE));
     Frames(2);
     EXPECT_EQ(Number(GameNames::TOTAL_AMMO), 50.0f) << "a first run's ammunition";
 

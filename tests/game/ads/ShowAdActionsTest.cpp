@@ -98,7 +98,7 @@ TEST_P(ShowAdActionsTest, ShowsTheAdThenDoesItsPartInEveryOutcome) {
     EXPECT_EQ(W().TimeScale(), 1.0f);
 }
 
-const ShowCase kCases[] = {
+const ShowCase CASES[] = {
     {"ShowWatched",
      Kind::Show,
      Outcome::Watched,
@@ -162,7 +162,7 @@ const ShowCase kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Outcomes, ShowAdActionsTest,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kCases)), [](const auto& param) {
+                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(CASES)), [](const auto& param) {
                              return test::PlatformLabel(std::get<0>(param.param)) + std::get<1>(param.param).name;
                          });
 

@@ -217,8 +217,8 @@ TEST_F(BulletTimeTest, EveryClearSetupIsEquallyLikely) {
     eng::LogCapture log(W().GetLog());
 
     std::map<std::string, int> chosen;
-    constexpr int kDraws = 3000;
-    for (int i = 0; i < kDraws; ++i) {
+    constexpr int DRAWS = 3000;
+    for (int i = 0; i < DRAWS; ++i) {
         const auto setup = sequence->SelectTrackingSetup(zombie.body->GetTransform(), sequence->enemyTrackingSetup,
                                                          eng::Quaternion::identity);
         ASSERT_TRUE(setup.has_value());
@@ -229,8 +229,8 @@ TEST_F(BulletTimeTest, EveryClearSetupIsEquallyLikely) {
     EXPECT_EQ(sequence->clearTracks[2].avaliableTrack->Name(), "C");
     EXPECT_EQ(chosen.count("Blocked"), 0u);
     for (const char* name : {"A", "B", "C"})
-        EXPECT_NEAR(chosen[name], kDraws / 3, 100) << name;
-    EXPECT_EQ(log.Count(eng::LogLevel::Error), kDraws) << "one \"not free\" per test of the blocked one";
+        EXPECT_NEAR(chosen[name], DRAWS / 3, 100) << name;
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), DRAWS) << "one \"not free\" per test of the blocked one";
 }
 
 TEST_F(BulletTimeTest, TheDollyCoversItsTrackAsTheBulletCoversTheDistance) {
@@ -270,7 +270,7 @@ TEST_F(BulletTimeTest, TheBulletSideTrackTravelsWithTheBulletPlacedAsItsTemplate
     EXPECT_EQ(ViewObject(), &dolly.Object()) << "the clone's camera is shown, not its template's";
     const eng::Vector3 before = track.GetTransform().Position();
     Frames(10);
-    EXPECT_NEAR(track.GetTransform().Position().z - before.z, bullet->direction.z * 30.0f * 10 * kDt, 1e-3f);
+    EXPECT_NEAR(track.GetTransform().Position().z - before.z, bullet->direction.z * 30.0f * 10 * DT, 1e-3f);
 }
 
 TEST_F(BulletTimeTest, TheCutComesInTheFirstFrameStrictlyInsideTheDistanceAndOnlyOnce) {

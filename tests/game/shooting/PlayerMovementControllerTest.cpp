@@ -61,14 +61,14 @@ protected:
         const auto info = input.LocateWidget("Joystick");
         ASSERT_TRUE(info.has_value());
         at = eng::StickPoint(*info, deflection);
-        input.QueueEvent(eng::InputEvent::Pointer(eng::PointerKind::Down, at, kThumb));
+        input.QueueEvent(eng::InputEvent::Pointer(eng::PointerKind::Down, at, THUMB));
     }
-    void Release() { input.QueueEvent(eng::InputEvent::Pointer(eng::PointerKind::Up, at, kThumb)); }
+    void Release() { input.QueueEvent(eng::InputEvent::Pointer(eng::PointerKind::Up, at, THUMB)); }
 
     float Yaw() const { return aim->GetTransform().LocalEulerAngles().y; }
     eng::Quaternion Pitch() const { return aim->rifleTransformParent->LocalRotation(); }
 
-    static constexpr int kThumb = 1002;
+    static constexpr int THUMB = 1002;
     eng::Vector2 at;
     eng::Joystick* stick = nullptr;
     eng::Camera* camera = nullptr;

@@ -35,7 +35,7 @@ struct Zombie {
     eng::AudioSource* source = nullptr;
 };
 
-/// A silent mono clip of `seconds` at 1 kHz.
+/// A silent mono clip of `seconds` at 1 HZ.
 inline std::shared_ptr<eng::AudioClip> TestClip(std::string name, float seconds = 0.5f) {
     return eng::AudioClip::Make(std::move(name), static_cast<int>(seconds * 1000.0f), 1000, 1);
 }

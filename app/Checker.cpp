@@ -32,7 +32,8 @@ std::vector<eng::LoadError> CheckOne(const fs::path& file, eng::ResourceLoader& 
     std::error_code ec;
     const auto size = fs::file_size(file, ec);
     if (ec) return {{name, "", "cannot read: " + ec.message()}};
-    if (size > eng::MAX_JSON_FILE_BYTES) return {{name, "", fmt::format("larger than {} bytes", eng::MAX_JSON_FILE_BYTES)}};
+    if (size > eng::MAX_JSON_FILE_BYTES)
+        return {{name, "", fmt::format("larger than {} bytes", eng::MAX_JSON_FILE_BYTES)}};
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();

@@ -196,8 +196,8 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
         if (trace)
             trace->Follow(ads->activity, [&trace](const eng::AdActivity& a) {
                 nlohmann::ordered_json fields{{"op", a.operation}, {"step", a.step}};
-                fields["placement"] = a.placementId.empty() ? nlohmann::ordered_json(nullptr)
-                                                            : nlohmann::ordered_json(a.placementId);
+                fields["placement"] =
+                    a.placementId.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(a.placementId);
                 fields["outcome"] =
                     a.outcome.empty() ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(a.outcome);
                 if (!a.delivered) fields["delivered"] = false;

@@ -35,7 +35,9 @@ public:
     void SetFrontendFactory(FrontendFactory factory) { makeFrontend_ = std::move(factory); }
     /// Runs once the World, its services and the trace exist, before the scene loads: the layers above the
     /// engine add their trace lines here (`trace` is null without --trace).
-    void AddRunSetup(std::function<void(eng::World&, TraceWriter* trace)> setup) { setups_.push_back(std::move(setup)); }
+    void AddRunSetup(std::function<void(eng::World&, TraceWriter* trace)> setup) {
+        setups_.push_back(std::move(setup));
+    }
     /// Runs after the first scene has loaded, before --set and frame 1 (managers that start with the game).
     void AddAfterFirstLoad(std::function<void(eng::World&)> hook) { afterLoad_.push_back(std::move(hook)); }
     /// Names a count of named events for the line a headless run ends with ("3 kills").

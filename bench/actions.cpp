@@ -143,7 +143,6 @@ void BM_EmptyFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_EmptyFrame);
 
-
 } // namespace
 
 // Besides Google Benchmark's own output, prints the instant list's time as a ratio of the same work done in

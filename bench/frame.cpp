@@ -25,9 +25,11 @@ struct PlainCounter : PlainBase {
 
 void BM_PlainVirtualLoop(benchmark::State& state) {
     std::vector<std::unique_ptr<PlainBase>> items;
-    for (int i = 0; i < state.range(0); ++i) items.push_back(std::make_unique<PlainCounter>());
+    for (int i = 0; i < state.range(0); ++i)
+        items.push_back(std::make_unique<PlainCounter>());
     for (auto _ : state) {
-        for (auto& p : items) p->Update();
+        for (auto& p : items)
+            p->Update();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -35,8 +37,10 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 
 void BM_WorldFrame(benchmark::State& state) {
     eng::World world;
-    for (int i = 0; i < state.range(0); ++i) world.CreateObject("B").AddComponent<Counter>();
-    for (int i = 0; i < 3; ++i) world.Step(1.0f / 60.0f); // first frames done, lists settled
+    for (int i = 0; i < state.range(0); ++i)
+        world.CreateObject("B").AddComponent<Counter>();
+    for (int i = 0; i < 3; ++i)
+        world.Step(1.0f / 60.0f); // first frames done, lists settled
     std::uint64_t allocs = bench::AllocCount();
     for (auto _ : state) {
         world.Step(1.0f / 60.0f);

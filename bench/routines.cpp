@@ -186,7 +186,6 @@ void BM_StartFinish(benchmark::State& state) {
 }
 BENCHMARK(BM_StartFinish);
 
-
 } // namespace
 
 // Besides Google Benchmark's own output, prints the routines' time as a ratio of each peer's (goal for

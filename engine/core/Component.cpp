@@ -5,8 +5,12 @@
 
 namespace eng {
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-World& Component::GetWorld() const { return object_->GetWorld(); }
+Transform& Component::GetTransform() const {
+    return object_->GetTransform();
+}
+World& Component::GetWorld() const {
+    return object_->GetWorld();
+}
 const std::string& Component::Name() const {
     static const std::string FREED = "(freed)";
     return freed_ ? FREED : object_->Name();
@@ -33,6 +37,8 @@ RoutineHandle Behavior::StartRoutine(Routine routine) {
     return w.Routines().Start(std::move(routine), this, shared_from_this());
 }
 
-void Behavior::StopAllRoutines() { GetWorld().Routines().StopHost(this); }
+void Behavior::StopAllRoutines() {
+    GetWorld().Routines().StopHost(this);
+}
 
 } // namespace eng

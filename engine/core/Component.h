@@ -92,7 +92,7 @@ private:
     friend class World;
 
     bool enabled_ = true;
-    bool live_ = false;       // enabled hook has run and disabled has not
+    bool live_ = false; // enabled hook has run and disabled has not
     bool firstFrameDone_ = false;
     bool firstFramePending_ = false;
     std::uint8_t phases_ = 0;

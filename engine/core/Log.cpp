@@ -62,7 +62,8 @@ void Log::Write(LogLevel level, std::string_view text) {
         return;
     }
     std::vector<Entry> snapshot = sinks_;
-    for (auto& e : snapshot) e.sink(level, text);
+    for (auto& e : snapshot)
+        e.sink(level, text);
 }
 
 int Log::AddSink(Sink sink) {
@@ -78,7 +79,9 @@ void Log::RemoveSink(int id) {
 
 LogCapture::LogCapture(Log& log) : log_(log), echo_(log.Echo()) {
     log_.SetEcho(false);
-    id_ = log_.AddSink([this](LogLevel level, std::string_view text) { entries_.push_back({level, std::string(text)}); });
+    id_ = log_.AddSink([this](LogLevel level, std::string_view text) {
+        entries_.push_back({level, std::string(text)});
+    });
 }
 
 LogCapture::~LogCapture() {
@@ -92,7 +95,8 @@ bool LogCapture::Contains(LogLevel level, std::string_view text) const {
 }
 
 int LogCapture::Count(LogLevel level) const {
-    return static_cast<int>(std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [&](const LogEntry& e) { return e.level == level; }));
 }
 
 } // namespace eng

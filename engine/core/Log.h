@@ -38,7 +38,9 @@ public:
     void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
     void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-    template <class... A> void Info(fmt::format_string<A...> f, A&&... a) { Info(fmt::format(f, std::forward<A>(a)...)); }
+    template <class... A> void Info(fmt::format_string<A...> f, A&&... a) {
+        Info(fmt::format(f, std::forward<A>(a)...));
+    }
     template <class... A> void Warning(fmt::format_string<A...> f, A&&... a) {
         Warning(fmt::format(f, std::forward<A>(a)...));
     }

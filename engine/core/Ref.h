@@ -20,11 +20,9 @@ public:
     }
     Ref(T& target) : Ref(&target) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const Ref<U>& other) : ptr_(other.ptr_), life_(other.life_) {}
+    requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : ptr_(other.ptr_), life_(other.life_) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Ref(const std::shared_ptr<U>& target) : ptr_(target.get()), life_(target) {}
+    requires std::is_convertible_v<U*, T*> Ref(const std::shared_ptr<U>& target) : ptr_(target.get()), life_(target) {}
 
     /// The target, or null once it is destroyed.
     T* Get() const { return Alive() ? ptr_ : nullptr; }

@@ -10,7 +10,8 @@ class SceneObject;
 /// A loaded scene: a name, the file it came from, and its root objects in order.
 class Scene {
 public:
-    Scene(int handle, std::string name, std::string path) : handle_(handle), name_(std::move(name)), path_(std::move(path)) {}
+    Scene(int handle, std::string name, std::string path)
+        : handle_(handle), name_(std::move(name)), path_(std::move(path)) {}
 
     int Handle() const { return handle_; }
     const std::string& Name() const { return name_; }

@@ -18,11 +18,14 @@ void SceneObject::SetLayer(int layer) {
     layer_ = layer;
 }
 
-Scene* SceneObject::GetScene() const { return GetTransform().Root().Object().scene_; }
+Scene* SceneObject::GetScene() const {
+    return GetTransform().Root().Object().scene_;
+}
 
 std::string SceneObject::Path() const {
     std::vector<const std::string*> names;
-    for (const Transform* t = &GetTransform(); t; t = t->Parent()) names.push_back(&t->Object().Name());
+    for (const Transform* t = &GetTransform(); t; t = t->Parent())
+        names.push_back(&t->Object().Name());
     std::string path;
     for (auto it = names.rbegin(); it != names.rend(); ++it) {
         if (!path.empty()) path += '/';

@@ -126,7 +126,8 @@ template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) 
         if (!includeInactive && !o.ActiveInHierarchy()) continue;
         if (T* c = o.GetComponent<T>()) return c;
         const auto& ch = t->Children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(*it);
     }
     return nullptr;
 }
@@ -141,7 +142,8 @@ template <class T> std::vector<T*> SceneObject::GetComponentsInChildren(bool inc
         if (!includeInactive && !o.ActiveInHierarchy()) continue;
         o.GetComponents(out);
         const auto& ch = t->Children();
-        for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+        for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+            stack.push_back(*it);
     }
     return out;
 }

@@ -11,10 +11,13 @@ std::vector<void (*)()>& Registry() {
 }
 } // namespace
 
-StaticReset::StaticReset(void (*reset)()) { Registry().push_back(reset); }
+StaticReset::StaticReset(void (*reset)()) {
+    Registry().push_back(reset);
+}
 
 void StaticReset::RunAll() {
-    for (auto* reset : Registry()) reset();
+    for (auto* reset : Registry())
+        reset();
 }
 
 } // namespace eng

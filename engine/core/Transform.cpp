@@ -8,7 +8,9 @@
 namespace eng {
 
 namespace {
-float SafeDiv(float a, float b) { return b == 0.0f ? 0.0f : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.0f ? 0.0f : a / b;
+}
 } // namespace
 
 Transform::~Transform() {
@@ -20,21 +22,35 @@ void Transform::SetLocalRotation(Quaternion r) {
     Touch();
 }
 
-Vector3 Transform::LocalEulerAngles() const { return localRotation_.EulerAngles(); }
-void Transform::SetLocalEulerAngles(Vector3 euler) { SetLocalRotation(Quaternion::Euler(euler)); }
+Vector3 Transform::LocalEulerAngles() const {
+    return localRotation_.EulerAngles();
+}
+void Transform::SetLocalEulerAngles(Vector3 euler) {
+    SetLocalRotation(Quaternion::Euler(euler));
+}
 
-Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::Position() const {
+    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+}
 
-void Transform::SetPosition(Vector3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+void Transform::SetPosition(Vector3 p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
 
-Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::Rotation() const {
+    return parent_ ? parent_->Rotation() * localRotation_ : localRotation_;
+}
 
 void Transform::SetRotation(Quaternion r) {
     SetLocalRotation(parent_ ? Quaternion::Inverse(parent_->Rotation()) * r : r);
 }
 
-Vector3 Transform::EulerAngles() const { return Rotation().EulerAngles(); }
-void Transform::SetEulerAngles(Vector3 euler) { SetRotation(Quaternion::Euler(euler)); }
+Vector3 Transform::EulerAngles() const {
+    return Rotation().EulerAngles();
+}
+void Transform::SetEulerAngles(Vector3 euler) {
+    SetRotation(Quaternion::Euler(euler));
+}
 
 Vector3 Transform::LossyScale() const {
     return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
@@ -45,11 +61,19 @@ void Transform::SetPositionAndRotation(Vector3 p, Quaternion r) {
     SetRotation(r);
 }
 
-Vector3 Transform::Forward() const { return Rotation() * Vector3::forward; }
-Vector3 Transform::Right() const { return Rotation() * Vector3::right; }
-Vector3 Transform::Up() const { return Rotation() * Vector3::up; }
+Vector3 Transform::Forward() const {
+    return Rotation() * Vector3::forward;
+}
+Vector3 Transform::Right() const {
+    return Rotation() * Vector3::right;
+}
+Vector3 Transform::Up() const {
+    return Rotation() * Vector3::up;
+}
 
-void Transform::SetForward(Vector3 forward) { SetRotation(Quaternion::LookRotation(forward, Vector3::up)); }
+void Transform::SetForward(Vector3 forward) {
+    SetRotation(Quaternion::LookRotation(forward, Vector3::up));
+}
 
 void Transform::LookAt(Vector3 worldPoint, Vector3 worldUp) {
     Vector3 d = worldPoint - Position();
@@ -142,18 +166,24 @@ void Transform::SetSiblingIndex(int index) {
     }
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 Transform& Transform::Root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
 const Transform& Transform::Root() const {
     const Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return *t;
 }
 
@@ -188,7 +218,9 @@ Vector3 Transform::TransformPoint(Vector3 p) const {
     return parent_ ? parent_->TransformPoint(local) : local;
 }
 
-Vector3 Transform::TransformDirection(Vector3 d) const { return Rotation() * d; }
+Vector3 Transform::TransformDirection(Vector3 d) const {
+    return Rotation() * d;
+}
 
 Vector3 Transform::TransformVector(Vector3 v) const {
     Vector3 local = localRotation_ * Vector3::Scale(localScale_, v);
@@ -201,7 +233,9 @@ Vector3 Transform::InverseTransformPoint(Vector3 p) const {
     return {SafeDiv(r.x, localScale_.x), SafeDiv(r.y, localScale_.y), SafeDiv(r.z, localScale_.z)};
 }
 
-Vector3 Transform::InverseTransformDirection(Vector3 d) const { return Quaternion::Inverse(Rotation()) * d; }
+Vector3 Transform::InverseTransformDirection(Vector3 d) const {
+    return Quaternion::Inverse(Rotation()) * d;
+}
 
 Vector3 Transform::InverseTransformVector(Vector3 v) const {
     Vector3 inParent = parent_ ? parent_->InverseTransformVector(v) : v;

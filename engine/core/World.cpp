@@ -43,12 +43,15 @@ World::~World() {
     // a frame destructor may have queued since.
     pendingObjectFrees_.clear();
     pendingComponentFrees_.clear();
-    for (auto& o : objects_) o->components_.clear();
+    for (auto& o : objects_)
+        o->components_.clear();
     objects_.clear();
     if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
-World* World::Current() { return gCurrent; }
+World* World::Current() {
+    return gCurrent;
+}
 
 void World::Quit() {
     if (quitting_) return;
@@ -90,7 +93,8 @@ void World::TearDown() {
     scenes.push_back(&scenes_.Kept());
     for (Scene* s : scenes) {
         auto roots = s->Roots();
-        for (auto* r : roots) DestroyImmediate(*r);
+        for (auto* r : roots)
+            DestroyImmediate(*r);
     }
     FlushDestroys();
     routines_->StopAll();

@@ -219,7 +219,8 @@ private:
 template <class Fn> void World::ForEachActive(Fn&& fn) const {
     auto visitScene = [&](const Scene& s) -> bool {
         std::vector<const Transform*> stack;
-        for (auto it = s.Roots().rbegin(); it != s.Roots().rend(); ++it) stack.push_back(&(*it)->GetTransform());
+        for (auto it = s.Roots().rbegin(); it != s.Roots().rend(); ++it)
+            stack.push_back(&(*it)->GetTransform());
         while (!stack.empty()) {
             const Transform* t = stack.back();
             stack.pop_back();
@@ -227,7 +228,8 @@ template <class Fn> void World::ForEachActive(Fn&& fn) const {
             if (!o.ActiveInHierarchy() || o.IsDestroyed()) continue;
             if (!fn(o)) return false;
             const auto& ch = t->Children();
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back(*it);
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it)
+                stack.push_back(*it);
         }
         return true;
     };

@@ -369,7 +369,9 @@ void PreferenceStore::Impl::Notify(std::string_view key, std::string_view text) 
     if (Heard()) written->Invoke(key, text);
 }
 
-PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) { impl_->written = &written; }
+PreferenceStore::PreferenceStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    impl_->written = &written;
+}
 
 PreferenceStore::~PreferenceStore() = default;
 
@@ -504,7 +506,6 @@ void PreferenceStore::Apply(const Batch& batch) {
     for (const Batch::Op& op : batch.ops_)
         if (op.value) s.Notify(op.key, Impl::TextOf(*op.value));
 }
-
 
 bool PreferenceStore::IsInMemory() const {
     return impl_->inMemory;

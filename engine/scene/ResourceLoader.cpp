@@ -224,8 +224,9 @@ ResourceLoader::TemplateCheck ResourceLoader::CheckTemplate(std::string_view pat
         if (parsed) entry.file = std::make_shared<const SceneFile>(std::move(*parsed));
     } else {
         entry.errors.push_back({display, "",
-                                status == ReadStatus::TooLarge ? fmt::format("larger than {} bytes", MAX_JSON_FILE_BYTES)
-                                                               : std::string("cannot be read")});
+                                status == ReadStatus::TooLarge
+                                    ? fmt::format("larger than {} bytes", MAX_JSON_FILE_BYTES)
+                                    : std::string("cannot be read")});
     }
     if (!entry.file) entry.problem = fmt::format("template '{}' is invalid", path);
     errors.insert(errors.end(), entry.errors.begin(), entry.errors.end());

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/Component.h"
 #include "engine/core/BoundEvent.h"
+#include "engine/core/Component.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace eng {

@@ -41,8 +41,8 @@ TEST_F(RangeTraceTest, ThreePressesKillTheZombiesAndTheLastOneFromAfar) {
     EXPECT_GE(Find(lines, {{"kind", "pref"}, {"key", "total-ammo"}, {"value", "49"}}), 0);
     EXPECT_GE(Find(lines, {{"kind", "var"}, {"name", "enemy-gameobject"}}), 0);
     const int count2 = Find(lines, {{"kind", "var"}, {"name", "level-enemy-count"}, {"value", "2"}});
-    const int cont = Find(lines, {{"kind", "event"}, {"name", "enemy-shot-but-continue"},
-                                  {"invoker", "Zombies/Zombie1/Body"}});
+    const int cont =
+        Find(lines, {{"kind", "event"}, {"name", "enemy-shot-but-continue"}, {"invoker", "Zombies/Zombie1/Body"}});
     ASSERT_GE(count2, 0);
     EXPECT_GT(cont, count2);
     // Third press, at the far zombie: a bullet, and on its arrival the level's last kill.

@@ -18,7 +18,8 @@ protected:
     eng::World& W() { return *world; }
     /// Runs `frames` frames of `dt` seconds.
     void Frames(int frames, float dt = DT) {
-        for (int i = 0; i < frames; ++i) world->Step(dt);
+        for (int i = 0; i < frames; ++i)
+            world->Step(dt);
     }
 
     std::unique_ptr<eng::World> world;

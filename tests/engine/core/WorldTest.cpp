@@ -104,7 +104,8 @@ TEST_F(WorldTest, HierarchyOffAndOnRunsHooksDepthFirstInSiblingOrder) {
     a.GetTransform().SetParent(&root.GetTransform());
     a1.GetTransform().SetParent(&a.GetTransform());
     b.GetTransform().SetParent(&root.GetTransform());
-    for (SceneObject* o : {&root, &a, &a1, &b}) o->AddComponent<Probe>(&j);
+    for (SceneObject* o : {&root, &a, &a1, &b})
+        o->AddComponent<Probe>(&j);
     b.SetActive(false);
     Frames(1);
     j.clear();
@@ -242,8 +243,8 @@ TEST_F(WorldTest, QuitCallsQuitHooksThenDestroysEverything) {
     Frames(1);
     j.clear();
     W().Quit();
-    EXPECT_EQ(j, (std::vector<std::string>{"A.quit", "K.quit", "A.disabled", "A.destroyed", "K.disabled",
-                                           "K.destroyed"}));
+    EXPECT_EQ(j,
+              (std::vector<std::string>{"A.quit", "K.quit", "A.disabled", "A.destroyed", "K.disabled", "K.destroyed"}));
     EXPECT_EQ(W().ObjectCount(), 0u);
     Frames(1); // a step after quitting does nothing
     EXPECT_EQ(W().GetTime().frameCount, 1u);
@@ -310,7 +311,8 @@ TEST_F(FrameHookTest, AHookMayAddHooksToItsOwnPhase) {
     std::vector<int> calls;
     W().AddFrameHook(eng::FramePhase::LateLast, [&] {
         calls.push_back(0);
-        for (int i = 1; i <= 8; ++i) W().AddFrameHook(eng::FramePhase::LateLast, [&calls, i] { calls.push_back(i); });
+        for (int i = 1; i <= 8; ++i)
+            W().AddFrameHook(eng::FramePhase::LateLast, [&calls, i] { calls.push_back(i); });
     });
     Frames(1);
     EXPECT_EQ(calls, (std::vector<int>{0}));

@@ -139,7 +139,9 @@ struct BadBinding {
     std::string message;
 };
 
-void PrintTo(const BadBinding& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BadBinding& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BoundEventLoadErrorTest : public BoundEventFileTest, public ::testing::WithParamInterface<BadBinding> {};
 

@@ -303,7 +303,7 @@ struct ErrorCase {
     const char* what;
     std::string text;
     std::string pointer;
-    std::string message;      // contained in the error's message
+    std::string message;           // contained in the error's message
     std::string file = SCENE_FILE; // the error's file ends with this
 };
 

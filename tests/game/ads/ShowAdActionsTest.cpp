@@ -161,8 +161,8 @@ const ShowCase CASES[] = {
      {"pref total-ammo 50", "var total-ammo 50", "event ammo-earned Script", "log ad not loaded, skipping"}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Outcomes, ShowAdActionsTest,
-                         ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(CASES)), [](const auto& param) {
+INSTANTIATE_TEST_SUITE_P(Outcomes, ShowAdActionsTest, ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(CASES)),
+                         [](const auto& param) {
                              return test::PlatformLabel(std::get<0>(param.param)) + std::get<1>(param.param).name;
                          });
 

@@ -1,5 +1,5 @@
-#include "tests/game/support/GameFixture.h"
 #include "engine/core/ActivationHold.h"
+#include "tests/game/support/GameFixture.h"
 #include "tests/game/support/ZombieBuilder.h"
 #include "tests/support/ParamName.h"
 
@@ -273,7 +273,9 @@ struct MisconfiguredCase {
     const char* error;
 };
 
-void PrintTo(const MisconfiguredCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const MisconfiguredCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MisconfiguredShotTest : public ShootingTest, public ::testing::WithParamInterface<MisconfiguredCase> {};
 

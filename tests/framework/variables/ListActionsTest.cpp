@@ -263,7 +263,7 @@ TEST_F(ListActionsTest, SelectPicksTheNearestOrFarthestObjectAndTheEarlierOneOnA
         if (k.withTo) select.to = Tavrin::Core::TargetSceneObject{};
         select.to.sceneObject = &origin;
         select.assignToVariable = picked;
-        Run(select); // no invoker: the default `to` finds nothing
+        Run(select); // no invoker, so the default `to` (the invoker) has no object
         EXPECT_EQ(PickedText(), k.picked);
     }
 }

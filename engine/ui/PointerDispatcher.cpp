@@ -2,6 +2,7 @@
 
 #include "engine/camera/ScreenSpace.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/HandlerLookup.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Joystick.h"
@@ -16,37 +17,12 @@ namespace eng {
 
 namespace {
 
-bool Live(const Component& c) {
-    if (c.IsDestroyed()) return false;
-    const auto* b = dynamic_cast<const Behavior*>(&c);
-    return !b || b->IsActiveAndEnabled();
-}
+using handlers::Live;
+using handlers::Nearest;
 
-template <class I> bool HasHandler(const SceneObject& o) {
-    for (const auto& c : o.Components())
-        if (dynamic_cast<const I*>(c.get()) && Live(*c)) return true;
-    return false;
-}
-
-/// The object itself or its nearest ancestor with a live handler of kind I.
-template <class I> Ref<SceneObject> Nearest(SceneObject* from) {
-    for (Transform* t = from ? &from->GetTransform() : nullptr; t; t = t->Parent())
-        if (HasHandler<I>(t->Object())) return Ref<SceneObject>(&t->Object());
-    return {};
-}
-
-/// Calls every live handler of kind I on the target, each guarded so a throwing one ends only its own call.
+/// Every live handler of kind I on the target, each through the guard.
 template <class I, class Call> void Deliver(World& world, const Ref<SceneObject>& target, Call call) {
-    SceneObject* o = target.Get();
-    if (!o) return;
-    // Held while calling: a handler may add or destroy components of its own object.
-    std::vector<std::shared_ptr<Component>> handlers;
-    for (const auto& c : o->Components())
-        if (dynamic_cast<I*>(c.get())) handlers.push_back(c);
-    for (const auto& c : handlers) {
-        if (!Live(*c)) continue;
-        Guarded(world.GetLog(), "pointer handler", *c, [&] { call(*dynamic_cast<I*>(c.get())); });
-    }
+    handlers::Deliver<I>(world, "pointer handler", target, call);
 }
 
 bool Hittable(const SceneObject& o) {

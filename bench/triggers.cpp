@@ -3,9 +3,9 @@
 #include "framework/core/EventDispatchManager.h"
 #include "framework/core/IAction.h"
 #include "framework/core/IActionsList.h"
-#include "framework/core/IgniterEventReceive.h"
 #include "framework/core/RegisterEventTypes.h"
-#include "framework/core/Trigger.h"
+#include "framework/scripting/IgniterEventReceive.h"
+#include "framework/scripting/Trigger.h"
 
 #include "engine/core/ActivationHold.h"
 #include "engine/core/SceneObject.h"

@@ -27,7 +27,7 @@
 #include "engine/ui/UiTypes.h"
 #include "framework/audio/RegisterAudioTypes.h"
 #include "framework/characters/RegisterCharactersTypes.h"
-#include "framework/variables/RegisterVariablesTypes.h"
+#include "framework/scripting/RegisterScriptingTypes.h"
 
 void RegisterGameTypes() {
     // Everything the game's scenes are made of, below the game first; each registration is idempotent.
@@ -39,7 +39,7 @@ void RegisterGameTypes() {
     eng::RegisterPhysicsTypes();
     eng::RegisterUiTypes();
     eng::rig::RegisterRigTypes();
-    Tavrin::RegisterVariablesTypes(); // with the event bus and the core before it
+    Tavrin::RegisterScriptingTypes(); // with the variables, the event bus and the core before it
     Tavrin::RegisterAudioTypes();
     Tavrin::RegisterCharactersTypes();
     RegisterLevelsTypes();

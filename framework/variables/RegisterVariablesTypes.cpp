@@ -9,7 +9,6 @@
 #include "framework/variables/ListVariables.h"
 #include "framework/variables/LocalVariables.h"
 #include "framework/variables/MBVariable.h"
-#include "framework/variables/RegisterListActionTypes.h"
 #include "framework/variables/TextVariable.h"
 #include "framework/variables/VariableProperty.h"
 
@@ -38,7 +37,6 @@ void RegisterVariablesTypes() {
     registry.AddEnum(eng::EnumOf<HelperLocalVariable::Target>());
     registry.AddEnum(eng::EnumOf<HelperListVariable::Target>());
     registry.AddEnum(eng::EnumOf<VariableProperty::GetVarType>());
-    RegisterListActionTypes();
 }
 
 } // namespace Tavrin

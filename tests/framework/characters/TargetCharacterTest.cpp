@@ -2,7 +2,7 @@
 #include "framework/characters/Character.h"
 #include "framework/characters/RegisterCharactersTypes.h"
 #include "framework/core/HookPlayer.h"
-#include "framework/core/RegisterCoreTypes.h"
+#include "framework/scripting/RegisterScriptingTypes.h"
 
 #include "tests/support/WorldFixture.h"
 
@@ -16,7 +16,7 @@ using Tavrin::Characters::TargetCharacter;
 class TargetCharacterTest : public test::WorldFixture {
 protected:
     TargetCharacterTest() {
-        Tavrin::RegisterCoreTypes();
+        Tavrin::RegisterScriptingTypes();
         Tavrin::RegisterCharactersTypes();
     }
 };

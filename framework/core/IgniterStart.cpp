@@ -1,9 +1,0 @@
-#include "framework/core/IgniterStart.h"
-
-namespace Tavrin::Core {
-
-void IgniterStart::OnFirstFrame() {
-    ExecuteTrigger();
-}
-
-} // namespace Tavrin::Core

@@ -1,0 +1,159 @@
+#pragma once
+
+#include "framework/scripting/Igniter.h"
+#include "framework/scripting/IgniterRules.h"
+
+#include "engine/core/Ref.h"
+#include "engine/input/KeyCode.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ContactHooks.h"
+
+#include <string>
+
+namespace Tavrin::Core {
+
+/// Base of the igniters that hear their object's trigger volumes and collisions. `otherCollider`, when set,
+/// limits them to the colliders of that collider's object.
+class IgniterContact : public Igniter, public eng::ContactHooks {
+protected:
+    /// Whether `other` passes the filter (no filter: every collider).
+    static bool Passes(const eng::Ref<eng::Collider>& filter, const eng::Collider& other);
+    /// Makes sure the object can hear its trigger volumes: without a rigid body it gets a kinematic one.
+    void EnsureKinematicBody();
+    /// Game time now, in seconds.
+    float Now() const;
+};
+
+/// Fires with the player's object when a collider of the player's object enters the volume.
+class IgniterPlayerEnter : public IgniterContact {
+public:
+    void OnTriggerEnter(eng::Collider& other) override;
+};
+
+/// Fires with the player's object when a collider of the player's object leaves the volume.
+class IgniterPlayerExit : public IgniterContact {
+public:
+    void OnTriggerExit(eng::Collider& other) override;
+};
+
+/// Fires with the player's object when `keyCode` goes down while the player is inside the volume.
+class IgniterPlayerEnterPressKey : public IgniterContact {
+public:
+    eng::KeyCode keyCode = eng::KeyCode::E;
+    bool playerInside = false;
+
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+    void OnUpdate() override;
+
+    template <class V> void Fields(V& v) { v("keyCode", keyCode); }
+
+private:
+    eng::Ref<eng::SceneObject> player_;
+};
+
+/// Fires with the collider's object once the player has stayed inside longer than the duration (StayRule).
+class IgniterPlayerStayTimeout : public IgniterContact {
+public:
+    StayRule stay;
+
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerStay(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+
+    template <class V> void Fields(V& v) { v("duration", stay.duration); }
+};
+
+/// Fires with the collider's object when a collider (or only otherCollider's object's) enters the volume.
+///
+/// Not here yet: `storeSelf` and `storeCollider`, written on every entry before the filter, come with the variable
+/// references.
+class IgniterTriggerEnter : public IgniterContact {
+public:
+    eng::Ref<eng::Collider> otherCollider;
+
+    void OnFirstFrame() override { EnsureKinematicBody(); }
+    void OnTriggerEnter(eng::Collider& other) override;
+
+    template <class V> void Fields(V& v) { v("otherCollider", otherCollider); }
+};
+
+/// Fires with the collider's object when a collider whose tag equals objectWithTag enters the volume.
+class IgniterTriggerEnterTag : public IgniterContact {
+public:
+    std::string objectWithTag;
+
+    void OnFirstFrame() override { EnsureKinematicBody(); }
+    void OnTriggerEnter(eng::Collider& other) override;
+
+    template <class V> void Fields(V& v) { v("objectWithTag", objectWithTag); }
+};
+
+/// Fires with the collider's object when a collider (or only otherCollider's object's) leaves the volume.
+class IgniterTriggerExit : public IgniterContact {
+public:
+    eng::Ref<eng::Collider> otherCollider;
+
+    void OnFirstFrame() override { EnsureKinematicBody(); }
+    void OnTriggerExit(eng::Collider& other) override;
+
+    template <class V> void Fields(V& v) { v("otherCollider", otherCollider); }
+};
+
+/// Fires with the collider's object when a collider leaves the volume and objectWithTag is empty or its tag.
+class IgniterTriggerExitTag : public IgniterContact {
+public:
+    std::string objectWithTag;
+
+    void OnFirstFrame() override { EnsureKinematicBody(); }
+    void OnTriggerExit(eng::Collider& other) override;
+
+    template <class V> void Fields(V& v) { v("objectWithTag", objectWithTag); }
+};
+
+/// Fires with the collider's object once a collider (or only otherCollider's object's) has stayed inside longer
+/// than the duration (StayRule).
+class IgniterTriggerStayTimeout : public IgniterContact {
+public:
+    eng::Ref<eng::Collider> otherCollider;
+    StayRule stay;
+
+    void OnTriggerEnter(eng::Collider& other) override;
+    void OnTriggerStay(eng::Collider& other) override;
+    void OnTriggerExit(eng::Collider& other) override;
+
+    template <class V> void Fields(V& v) {
+        v("otherCollider", otherCollider);
+        v("duration", stay.duration);
+    }
+};
+
+/// Fires with the other object when a collision begins (with otherCollider's object only, when set).
+class IgniterCollisionEnter : public IgniterContact {
+public:
+    eng::Ref<eng::Collider> otherCollider;
+
+    void OnCollisionBegin(eng::Collider& other) override;
+
+    template <class V> void Fields(V& v) { v("otherCollider", otherCollider); }
+};
+
+/// Fires with the other object when a collision begins with an object whose tag equals withTag.
+class IgniterCollisionEnterTag : public IgniterContact {
+public:
+    std::string withTag;
+
+    void OnCollisionBegin(eng::Collider& other) override;
+
+    template <class V> void Fields(V& v) { v("withTag", withTag); }
+};
+
+/// Despite its name, fires when a collision begins, not when it ends: level scripts were authored against that
+/// behaviour, so it is kept on purpose. Filtered as IgniterCollisionEnter.
+class IgniterCollisionExit : public IgniterCollisionEnter {};
+
+/// Despite its name, fires when a collision with a tagged object begins, not when it ends; kept on purpose, as
+/// IgniterCollisionExit.
+class IgniterCollisionExitTag : public IgniterCollisionEnterTag {};
+
+} // namespace Tavrin::Core

@@ -48,11 +48,44 @@ Character* TargetCharacter::GetCharacter(eng::SceneObject* invoker) {
         break;
     case Target::LocalVariable:
     case Target::GlobalVariable:
-    case Target::ListVariable:
+    case Target::ListVariable: {
+        const Source source = target == Target::LocalVariable    ? Source::Local
+                              : target == Target::GlobalVariable ? Source::Global
+                                                                 : Source::List;
+        eng::SceneObject* object = AsSceneObject(Read(source, invoker));
+        if (object == nullptr) break;
+        // The cache is keyed by the object that carries the last character found.
+        if (object->InstanceId() == cacheInstanceID && cacheCharacter) {
+            result = cacheCharacter.Get();
+            break;
+        }
+        result = FindAround(*object);
+        cacheCharacter = eng::Ref<Character>(result);
         break;
+    }
     }
     cacheInstanceID = result != nullptr ? result->Object().InstanceId() : 0;
     return result;
+}
+
+void TargetCharacter::StartListeningVariableChanges(eng::SceneObject* invoker) {
+    switch (target) {
+    case Target::LocalVariable:
+        StartListening(Source::Local, invoker, eventChangeVariable);
+        break;
+    case Target::GlobalVariable:
+        StartListening(Source::Global, invoker, eventChangeVariable);
+        break;
+    case Target::ListVariable:
+        StartListening(Source::List, invoker, eventChangeVariable);
+        break;
+    default:
+        break;
+    }
+}
+
+void TargetCharacter::StopListeningVariableChanges(eng::SceneObject*) {
+    StopListening();
 }
 
 } // namespace Tavrin::Characters

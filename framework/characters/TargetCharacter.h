@@ -2,6 +2,9 @@
 
 #include "framework/characters/Character.h"
 
+#include "framework/scripting/TargetVariable.h"
+
+#include "engine/core/BoundEvent.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 
@@ -15,9 +18,7 @@ namespace Tavrin::Characters {
 
 /// A character selector embedded in actions, conditions and igniters, resolved against the run's invoker. It
 /// lives beside the characters (the other selectors are in Tavrin::Core) because it names their component.
-///
-/// Not here yet: the variable sources resolve to none until the variable selectors can be read from here.
-struct TargetCharacter {
+struct TargetCharacter : Tavrin::Core::TargetVariable {
     enum class Target : std::int32_t {
         Player = 0,
         Invoker = 1,
@@ -35,17 +36,30 @@ struct TargetCharacter {
     eng::Ref<Tavrin::Characters::Character> cacheCharacter;
     std::uint64_t cacheInstanceID = 0;
     std::uint64_t cacheCharacterID = 0;
+    /// Raised when a watched variable changes (see StartListeningVariableChanges).
+    eng::BoundEvent<> eventChangeVariable;
 
     TargetCharacter() = default;
     explicit TargetCharacter(Target source) : target(source) {}
 
     /// The selected character, or null. For Invoker, the Character on the invoker or below it, else on the
     /// invoker or above it; found once per invoker, then answered from the cache while it lives.
+    /// For a variable source: the Character on the variable's object or below it, else above it; cached while
+    /// the variable names the object that carries the last character found.
     Tavrin::Characters::Character* GetCharacter(eng::SceneObject* invoker);
+
+    /// For a variable source, raises eventChangeVariable whenever that variable changes; nothing otherwise.
+    void StartListeningVariableChanges(eng::SceneObject* invoker);
+    /// Ends what StartListeningVariableChanges began.
+    void StopListeningVariableChanges(eng::SceneObject* invoker);
 
     template <class V> void Fields(V& v) {
         v("target", target);
         v("character", character);
+        v("local", local);
+        v("global", global);
+        v("list", list);
+        v("eventChangeVariable", eventChangeVariable);
     }
 };
 

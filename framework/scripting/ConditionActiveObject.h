@@ -2,22 +2,22 @@
 
 #include "framework/core/ICondition.h"
 #include "framework/scripting/TargetSceneObject.h"
+#include "framework/variables/BoolProperty.h"
 
 namespace Tavrin::Core {
 
-/// Whether the selected object's active-in-hierarchy state is `isActive`; false without an object.
-///
-/// Not here yet: `isActive` is a constant; naming a variable for it comes with the typed properties.
+/// Whether the selected object's active-in-hierarchy state is `isActive` (read for the invoker); false without
+/// an object.
 class ConditionActiveObject : public ICondition {
 public:
     using ICondition::Check;
 
     TargetSceneObject target;
-    bool isActive = true;
+    Variables::BoolProperty isActive{true};
 
     bool Check(eng::SceneObject* invoker) override {
         const eng::SceneObject* object = target.GetSceneObject(invoker);
-        return object != nullptr && object->ActiveInHierarchy() == isActive;
+        return object != nullptr && object->ActiveInHierarchy() == isActive.GetValue(invoker);
     }
 
     template <class V> void Fields(V& v) {

@@ -22,6 +22,7 @@ void IgniterEventReceive::OnDestroyed() {
 void IgniterEventReceive::OnReceiveEvent(eng::SceneObject* invoker) {
     // Destroyed objects are freed at the end of the frame; until then the subscription is still there.
     if (IsDestroyed()) return;
+    storeInvoker.Set(Variables::Boxed(invoker), invoker);
     ExecuteTrigger(invoker);
 }
 

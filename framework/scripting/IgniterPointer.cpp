@@ -54,7 +54,10 @@ void IgniterCursorRaycast::Frame(const eng::Input& input) {
     const auto* pointers = GetWorld().GetService<eng::ScenePointerDispatcher>();
     if (pointers == nullptr) return;
     const auto hit = pointers->Raycast(input.MousePosition());
-    if (hit && hit->collider != nullptr && &hit->collider->Object() == &Object()) ExecuteTrigger();
+    if (hit && hit->collider != nullptr && &hit->collider->Object() == &Object()) {
+        storeCollider.Set(Variables::Boxed(&hit->collider->Object()), &Object());
+        ExecuteTrigger();
+    }
 }
 
 void IgniterMouseClick::OnScenePointerClick(const eng::ScenePointerData& data) {
@@ -84,7 +87,9 @@ void IgniterMouseHold::OnUpdate() {
 }
 
 void IgniterRaycastMousePosition::OnScenePointerClick(const eng::ScenePointerData& data) {
-    if (data.button == static_cast<int>(mouseButton)) ExecuteTrigger();
+    if (data.button != static_cast<int>(mouseButton)) return;
+    storeWorldPosition.Set(Variables::Boxed(data.worldPosition), &Object());
+    ExecuteTrigger();
 }
 
 } // namespace Tavrin::Core

@@ -3,6 +3,7 @@
 #include "framework/scripting/Igniter.h"
 #include "framework/scripting/IgniterKeys.h"
 #include "framework/scripting/IgniterRules.h"
+#include "framework/variables/VariableProperty.h"
 
 #include "engine/graphics/VisibilityHandler.h"
 #include "engine/input/KeyCode.h"
@@ -68,13 +69,17 @@ protected:
     void Frame(const eng::Input& input) override;
 };
 
-/// Fires when `key` goes up and the main camera's ray through the pointer hits a collider of its own object.
-///
-/// Not here yet: `storeCollider`, the variable the hit object is written into, comes with the variable references.
+/// Fires when `key` goes up and the main camera's ray through the pointer hits a collider of its own object,
+/// after writing the hit object into storeCollider (read for its own object).
 class IgniterCursorRaycast : public IgniterInput {
 public:
     eng::KeyCode key = eng::KeyCode::MouseLeft;
-    template <class V> void Fields(V& v) { v("key", key); }
+    Variables::VariableProperty storeCollider;
+
+    template <class V> void Fields(V& v) {
+        v("key", key);
+        v("storeCollider", storeCollider);
+    }
 
 protected:
     void Frame(const eng::Input& input) override;
@@ -149,17 +154,19 @@ public:
     IgniterMouseHoldMiddle() : IgniterMouseHold(2) {}
 };
 
-/// Fires on a pointer click with `mouseButton` on the object.
-///
-/// Not here yet: `storeWorldPosition`, the variable the hit point is written into, comes with the variable
-/// references.
+/// Fires on a pointer click with `mouseButton` on the object, after writing the world position the pointer's
+/// ray hits now into storeWorldPosition (read for its own object).
 class IgniterRaycastMousePosition : public Igniter, public eng::IScenePointerClickHandler {
 public:
     IgniterPointerButton mouseButton = IgniterPointerButton::Left;
+    Variables::VariableProperty storeWorldPosition;
 
     void OnScenePointerClick(const eng::ScenePointerData& data) override;
 
-    template <class V> void Fields(V& v) { v("mouseButton", mouseButton); }
+    template <class V> void Fields(V& v) {
+        v("mouseButton", mouseButton);
+        v("storeWorldPosition", storeWorldPosition);
+    }
 };
 
 /// Fires when the object's renderer comes into view of a camera.

@@ -19,6 +19,12 @@ void IgniterContact::EnsureKinematicBody() {
     Object().AddComponent<eng::RigidBody>().isKinematic = true;
 }
 
+void IgniterContact::StoreSelfAndOther(Variables::VariableProperty& self, Variables::VariableProperty& collider,
+                                       eng::Collider& other) {
+    self.Set(Variables::Boxed(&Object()), nullptr);
+    collider.Set(Variables::Boxed(&other.Object()), nullptr);
+}
+
 float IgniterContact::Now() const {
     return static_cast<float>(GetWorld().GetTime().time);
 }
@@ -59,19 +65,25 @@ void IgniterPlayerStayTimeout::OnTriggerExit(eng::Collider& other) {
 }
 
 void IgniterTriggerEnter::OnTriggerEnter(eng::Collider& other) {
+    StoreSelfAndOther(storeSelf, storeCollider, other);
     if (Passes(otherCollider, other)) ExecuteTrigger(&other.Object());
 }
 
 void IgniterTriggerEnterTag::OnTriggerEnter(eng::Collider& other) {
+    StoreSelfAndOther(storeSelf, storeCollider, other);
     if (other.Object().CompareTag(objectWithTag)) ExecuteTrigger(&other.Object());
 }
 
 void IgniterTriggerExit::OnTriggerExit(eng::Collider& other) {
-    if (Passes(otherCollider, other)) ExecuteTrigger(&other.Object());
+    if (!Passes(otherCollider, other)) return;
+    StoreSelfAndOther(storeSelf, storeCollider, other);
+    ExecuteTrigger(&other.Object());
 }
 
 void IgniterTriggerExitTag::OnTriggerExit(eng::Collider& other) {
-    if (objectWithTag.empty() || other.Object().CompareTag(objectWithTag)) ExecuteTrigger(&other.Object());
+    if (!objectWithTag.empty() && !other.Object().CompareTag(objectWithTag)) return;
+    StoreSelfAndOther(storeSelf, storeCollider, other);
+    ExecuteTrigger(&other.Object());
 }
 
 void IgniterTriggerStayTimeout::OnTriggerEnter(eng::Collider& other) {
@@ -79,7 +91,9 @@ void IgniterTriggerStayTimeout::OnTriggerEnter(eng::Collider& other) {
 }
 
 void IgniterTriggerStayTimeout::OnTriggerStay(eng::Collider& other) {
-    if (Passes(otherCollider, other) && stay.Stay(Now())) ExecuteTrigger(&other.Object());
+    if (!Passes(otherCollider, other) || !stay.Stay(Now())) return;
+    StoreSelfAndOther(storeSelf, storeCollider, other);
+    ExecuteTrigger(&other.Object());
 }
 
 void IgniterTriggerStayTimeout::OnTriggerExit(eng::Collider& other) {
@@ -87,11 +101,15 @@ void IgniterTriggerStayTimeout::OnTriggerExit(eng::Collider& other) {
 }
 
 void IgniterCollisionEnter::OnCollisionBegin(eng::Collider& other) {
-    if (Passes(otherCollider, other)) ExecuteTrigger(&other.Object());
+    if (!Passes(otherCollider, other)) return;
+    StoreSelfAndOther(storeSelf, storeCollider, other);
+    ExecuteTrigger(&other.Object());
 }
 
 void IgniterCollisionEnterTag::OnCollisionBegin(eng::Collider& other) {
-    if (other.Object().CompareTag(withTag)) ExecuteTrigger(&other.Object());
+    if (!other.Object().CompareTag(withTag)) return;
+    StoreSelfAndOther(storeSelf, storeCollider, other);
+    ExecuteTrigger(&other.Object());
 }
 
 } // namespace Tavrin::Core

@@ -2,6 +2,7 @@
 
 #include "framework/scripting/Igniter.h"
 #include "framework/scripting/IgniterRules.h"
+#include "framework/variables/VariableProperty.h"
 
 #include "engine/core/Ref.h"
 #include "engine/input/KeyCode.h"
@@ -22,6 +23,10 @@ protected:
     void EnsureKinematicBody();
     /// Game time now, in seconds.
     float Now() const;
+    /// Writes its own object into `self` and the other collider's object into `collider`, with no invoker for
+    /// the writes.
+    void StoreSelfAndOther(Variables::VariableProperty& self, Variables::VariableProperty& collider,
+                           eng::Collider& other);
 };
 
 /// Fires with the player's object when a collider of the player's object enters the volume.
@@ -64,59 +69,86 @@ public:
     template <class V> void Fields(V& v) { v("duration", stay.duration); }
 };
 
-/// Fires with the collider's object when a collider (or only otherCollider's object's) enters the volume.
-///
-/// Not here yet: `storeSelf` and `storeCollider`, written on every entry before the filter, come with the variable
-/// references.
+/// Fires with the collider's object when a collider (or only otherCollider's object's) enters the volume. Every
+/// entry writes its own object into storeSelf and the collider's object into storeCollider, before the filter.
 class IgniterTriggerEnter : public IgniterContact {
 public:
     eng::Ref<eng::Collider> otherCollider;
+    Variables::VariableProperty storeSelf;
+    Variables::VariableProperty storeCollider;
 
     void OnFirstFrame() override { EnsureKinematicBody(); }
     void OnTriggerEnter(eng::Collider& other) override;
 
-    template <class V> void Fields(V& v) { v("otherCollider", otherCollider); }
+    template <class V> void Fields(V& v) {
+        v("otherCollider", otherCollider);
+        v("storeSelf", storeSelf);
+        v("storeCollider", storeCollider);
+    }
 };
 
-/// Fires with the collider's object when a collider whose tag equals objectWithTag enters the volume.
+/// Fires with the collider's object when a collider whose tag equals objectWithTag enters the volume. Every
+/// entry writes the two stores, before the tag test.
 class IgniterTriggerEnterTag : public IgniterContact {
 public:
     std::string objectWithTag;
+    Variables::VariableProperty storeSelf;
+    Variables::VariableProperty storeCollider;
 
     void OnFirstFrame() override { EnsureKinematicBody(); }
     void OnTriggerEnter(eng::Collider& other) override;
 
-    template <class V> void Fields(V& v) { v("objectWithTag", objectWithTag); }
+    template <class V> void Fields(V& v) {
+        v("objectWithTag", objectWithTag);
+        v("storeSelf", storeSelf);
+        v("storeCollider", storeCollider);
+    }
 };
 
-/// Fires with the collider's object when a collider (or only otherCollider's object's) leaves the volume.
+/// Fires with the collider's object when a collider (or only otherCollider's object's) leaves the volume; writes
+/// the two stores only when it fires.
 class IgniterTriggerExit : public IgniterContact {
 public:
     eng::Ref<eng::Collider> otherCollider;
+    Variables::VariableProperty storeSelf;
+    Variables::VariableProperty storeCollider;
 
     void OnFirstFrame() override { EnsureKinematicBody(); }
     void OnTriggerExit(eng::Collider& other) override;
 
-    template <class V> void Fields(V& v) { v("otherCollider", otherCollider); }
+    template <class V> void Fields(V& v) {
+        v("otherCollider", otherCollider);
+        v("storeSelf", storeSelf);
+        v("storeCollider", storeCollider);
+    }
 };
 
-/// Fires with the collider's object when a collider leaves the volume and objectWithTag is empty or its tag.
+/// Fires with the collider's object when a collider leaves the volume and objectWithTag is empty or its tag;
+/// writes the two stores only when it fires.
 class IgniterTriggerExitTag : public IgniterContact {
 public:
     std::string objectWithTag;
+    Variables::VariableProperty storeSelf;
+    Variables::VariableProperty storeCollider;
 
     void OnFirstFrame() override { EnsureKinematicBody(); }
     void OnTriggerExit(eng::Collider& other) override;
 
-    template <class V> void Fields(V& v) { v("objectWithTag", objectWithTag); }
+    template <class V> void Fields(V& v) {
+        v("objectWithTag", objectWithTag);
+        v("storeSelf", storeSelf);
+        v("storeCollider", storeCollider);
+    }
 };
 
 /// Fires with the collider's object once a collider (or only otherCollider's object's) has stayed inside longer
-/// than the duration (StayRule).
+/// than the duration (StayRule); writes the two stores when it fires.
 class IgniterTriggerStayTimeout : public IgniterContact {
 public:
     eng::Ref<eng::Collider> otherCollider;
     StayRule stay;
+    Variables::VariableProperty storeSelf;
+    Variables::VariableProperty storeCollider;
 
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerStay(eng::Collider& other) override;
@@ -125,27 +157,43 @@ public:
     template <class V> void Fields(V& v) {
         v("otherCollider", otherCollider);
         v("duration", stay.duration);
+        v("storeSelf", storeSelf);
+        v("storeCollider", storeCollider);
     }
 };
 
-/// Fires with the other object when a collision begins (with otherCollider's object only, when set).
+/// Fires with the other object when a collision begins (with otherCollider's object only, when set), after
+/// writing its own object into storeSelf and the other into storeCollider (with no invoker for the writes).
 class IgniterCollisionEnter : public IgniterContact {
 public:
     eng::Ref<eng::Collider> otherCollider;
+    Variables::VariableProperty storeSelf;
+    Variables::VariableProperty storeCollider;
 
     void OnCollisionBegin(eng::Collider& other) override;
 
-    template <class V> void Fields(V& v) { v("otherCollider", otherCollider); }
+    template <class V> void Fields(V& v) {
+        v("otherCollider", otherCollider);
+        v("storeSelf", storeSelf);
+        v("storeCollider", storeCollider);
+    }
 };
 
-/// Fires with the other object when a collision begins with an object whose tag equals withTag.
+/// Fires with the other object when a collision begins with an object whose tag equals withTag, after writing
+/// the two stores as IgniterCollisionEnter.
 class IgniterCollisionEnterTag : public IgniterContact {
 public:
     std::string withTag;
+    Variables::VariableProperty storeSelf;
+    Variables::VariableProperty storeCollider;
 
     void OnCollisionBegin(eng::Collider& other) override;
 
-    template <class V> void Fields(V& v) { v("withTag", withTag); }
+    template <class V> void Fields(V& v) {
+        v("withTag", withTag);
+        v("storeSelf", storeSelf);
+        v("storeCollider", storeCollider);
+    }
 };
 
 /// Despite its name, fires when a collision begins, not when it ends: level scripts were authored against that

@@ -28,6 +28,7 @@
 #include "framework/scripting/IgniterPointer.h"
 #include "framework/scripting/IgniterRules.h"
 #include "framework/scripting/IgniterStart.h"
+#include "framework/scripting/IgniterVariable.h"
 #include "framework/scripting/IgniterVolumes.h"
 #include "framework/scripting/TargetDirection.h"
 #include "framework/scripting/TargetPosition.h"
@@ -79,6 +80,7 @@ void RegisterScriptingTypes() {
         registry.Register<IgniterOnEnable, Igniter>("IgniterOnEnable", NS);
         registry.Register<IgniterOnDisable, Igniter>("IgniterOnDisable", NS);
         registry.Register<IgniterInvoke, Igniter>("IgniterInvoke", NS);
+        registry.Register<IgniterVariable, Igniter>("IgniterVariable", NS);
         registry.Register<IgniterEventReceive, Igniter>("IgniterEventReceive", NS);
         registry.Register<IgniterKeyDown, Igniter>("IgniterKeyDown", NS);
         registry.Register<IgniterKeyUp, Igniter>("IgniterKeyUp", NS);

@@ -60,10 +60,15 @@ eng::Vector3 TargetDirection::GetDirection(eng::SceneObject* invoker, eng::Space
     case Target::Point:
         point = targetPoint;
         break;
+    // A value that is no point (an empty object variable included) reads as the origin.
     case Target::LocalVariable:
+        point = AsPoint(Read(Source::Local, invoker)).value_or(eng::Vector3{});
+        break;
     case Target::GlobalVariable:
+        point = AsPoint(Read(Source::Global, invoker)).value_or(eng::Vector3{});
+        break;
     case Target::ListVariable:
-        point = eng::Vector3{};
+        point = AsPoint(Read(Source::List, invoker)).value_or(eng::Vector3{});
         break;
     }
     if (!point) return {};

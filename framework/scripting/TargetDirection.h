@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/scripting/TargetVariable.h"
+
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -15,10 +17,7 @@ namespace Tavrin::Core {
 
 /// A direction selector: the unit direction from the invoker towards the chosen point, or the invoker's
 /// forward axis.
-///
-/// Not here yet: the variable sources read as the point (0, 0, 0) until the variable selectors can be read
-/// from here.
-struct TargetDirection {
+struct TargetDirection : TargetVariable {
     enum class Target : std::int32_t {
         Player = 0,
         Camera = 1,
@@ -47,6 +46,9 @@ struct TargetDirection {
         v("offset", offset);
         v("targetTransform", targetTransform);
         v("targetPoint", targetPoint);
+        v("local", local);
+        v("global", global);
+        v("list", list);
     }
 };
 

@@ -42,9 +42,11 @@ eng::Vector3 TargetPosition::GetPosition(eng::SceneObject* invoker, eng::Space o
     case Target::Position:
         return targetPosition;
     case Target::LocalVariable:
+        return AsPoint(Read(Source::Local, invoker)).value_or(eng::Vector3{});
     case Target::GlobalVariable:
+        return AsPoint(Read(Source::Global, invoker)).value_or(eng::Vector3{});
     case Target::ListVariable:
-        break;
+        return AsPoint(Read(Source::List, invoker)).value_or(eng::Vector3{});
     }
     return reference != nullptr ? reference->Position() + OffsetTerm(*reference, offset, offsetSpace) : eng::Vector3{};
 }
@@ -58,6 +60,16 @@ eng::Quaternion TargetPosition::GetRotation(eng::SceneObject* invoker) const {
     case Target::Transform:
         if (const eng::Transform* t = targetTransform.Get()) return t->Rotation();
         break;
+    case Target::LocalVariable:
+    case Target::GlobalVariable:
+    case Target::ListVariable: {
+        const Source source = target == Target::LocalVariable    ? Source::Local
+                              : target == Target::GlobalVariable ? Source::Global
+                                                                 : Source::List;
+        if (const eng::SceneObject* object = AsSceneObject(Read(source, invoker)))
+            return object->GetTransform().Rotation();
+        break;
+    }
     default:
         break;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "framework/scripting/TargetVariable.h"
+
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -16,10 +18,7 @@ namespace Tavrin::Core {
 
 /// A world-position selector (and, for some sources, a rotation) embedded in actions, resolved against the
 /// run's invoker.
-///
-/// Not here yet: the variable sources read as (0, 0, 0) (and the invoker's rotation) until the variable
-/// selectors can be read from here.
-struct TargetPosition {
+struct TargetPosition : TargetVariable {
     enum class Target : std::int32_t {
         Player = 0,
         Camera = 1,
@@ -53,6 +52,9 @@ struct TargetPosition {
         v("offset", offset);
         v("targetTransform", targetTransform);
         v("targetPosition", targetPosition);
+        v("local", local);
+        v("global", global);
+        v("list", list);
     }
 };
 

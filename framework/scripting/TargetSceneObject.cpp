@@ -34,11 +34,33 @@ eng::SceneObject* TargetSceneObject::GetSceneObject(eng::SceneObject* invoker) c
     case Target::SceneObject:
         return sceneObject.Get();
     case Target::LocalVariable:
+        return AsSceneObject(Read(Source::Local, invoker));
     case Target::ListVariable:
+        return AsSceneObject(Read(Source::List, invoker));
     case Target::GlobalVariable:
-        break;
+        return AsSceneObject(Read(Source::Global, invoker));
     }
     return nullptr;
+}
+
+void TargetSceneObject::StartListeningVariableChanges(eng::SceneObject* invoker) {
+    switch (target) {
+    case Target::LocalVariable:
+        StartListening(Source::Local, invoker, eventChangeVariable);
+        break;
+    case Target::ListVariable:
+        StartListening(Source::List, invoker, eventChangeVariable);
+        break;
+    case Target::GlobalVariable:
+        StartListening(Source::Global, invoker, eventChangeVariable);
+        break;
+    default:
+        break;
+    }
+}
+
+void TargetSceneObject::StopListeningVariableChanges(eng::SceneObject*) {
+    StopListening();
 }
 
 eng::Transform* TargetSceneObject::GetTransform(eng::SceneObject* invoker) const {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "framework/scripting/TargetVariable.h"
+
+#include "engine/core/BoundEvent.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Ref.h"
 #include "engine/core/SceneObject.h"
@@ -16,10 +19,7 @@ namespace Tavrin::Core {
 
 /// A scene-object selector embedded in actions and conditions, resolved against the run's invoker when its
 /// owner executes.
-///
-/// Not here yet: the variable sources (LocalVariable, ListVariable, GlobalVariable) resolve to none until the
-/// variable selectors can be read from here.
-struct TargetSceneObject {
+struct TargetSceneObject : TargetVariable {
     enum class Target : std::int32_t {
         Player = 0,
         Camera = 1,
@@ -37,12 +37,19 @@ struct TargetSceneObject {
     Target target = Target::SceneObject;
     /// The object of source SceneObject.
     eng::Ref<eng::SceneObject> sceneObject;
+    /// Raised when a watched variable changes (see StartListeningVariableChanges).
+    eng::BoundEvent<> eventChangeVariable;
 
     TargetSceneObject() = default;
     explicit TargetSceneObject(Target source) : target(source) {}
 
     /// The selected object, or null.
     eng::SceneObject* GetSceneObject(eng::SceneObject* invoker) const;
+    /// For a variable source, raises eventChangeVariable whenever that variable changes (global: by name; local:
+    /// on the object resolved for `invoker`; list: any change). Nothing for the other sources.
+    void StartListeningVariableChanges(eng::SceneObject* invoker);
+    /// Ends what StartListeningVariableChanges began.
+    void StopListeningVariableChanges(eng::SceneObject* invoker);
     /// The selected object's transform, or null.
     eng::Transform* GetTransform(eng::SceneObject* invoker) const;
     /// The C on the selected object, or null.
@@ -64,6 +71,10 @@ struct TargetSceneObject {
     template <class V> void Fields(V& v) {
         v("target", target);
         v("sceneObject", sceneObject);
+        v("global", global);
+        v("local", local);
+        v("list", list);
+        v("eventChangeVariable", eventChangeVariable);
     }
 };
 

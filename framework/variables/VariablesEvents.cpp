@@ -25,15 +25,23 @@ void VariablesEvents::OnChangeGlobal(std::string_view variableID) {
 }
 
 std::string VariablesEvents::LocalKey(const eng::SceneObject& sceneObject, std::string_view variableID) {
+    return LocalKey(sceneObject.InstanceId(), variableID);
+}
+
+std::string VariablesEvents::LocalKey(std::uint64_t instanceId, std::string_view variableID) {
     std::string key = "local:";
-    key += eng::FormatInteger(static_cast<std::int64_t>(sceneObject.InstanceId()));
+    key += eng::FormatInteger(static_cast<std::int64_t>(instanceId));
     key += ':';
     key += variableID;
     return key;
 }
 
 std::string VariablesEvents::ListKey(const eng::SceneObject& sceneObject) {
-    return "list:" + eng::FormatInteger(static_cast<std::int64_t>(sceneObject.InstanceId()));
+    return ListKey(sceneObject.InstanceId());
+}
+
+std::string VariablesEvents::ListKey(std::uint64_t instanceId) {
+    return "list:" + eng::FormatInteger(static_cast<std::int64_t>(instanceId));
 }
 
 void VariablesEvents::SetOnChangeLocal(Action action, const eng::SceneObject* sceneObject,
@@ -46,6 +54,11 @@ void VariablesEvents::RemoveChangeLocal(const Action& action, const eng::SceneOb
                                         std::string_view variableID) {
     if (sceneObject == nullptr) return;
     if (auto it = onVariableChange.find(LocalKey(*sceneObject, variableID)); it != onVariableChange.end())
+        it->second.Remove(action);
+}
+
+void VariablesEvents::RemoveChangeLocal(const Action& action, std::uint64_t instanceId, std::string_view variableID) {
+    if (auto it = onVariableChange.find(LocalKey(instanceId, variableID)); it != onVariableChange.end())
         it->second.Remove(action);
 }
 
@@ -68,6 +81,10 @@ void VariablesEvents::StopListen(ListMap& map, const ListAction& action, const e
 void VariablesEvents::Raise(ListMap& map, std::string_view key, std::int32_t index, const Boxed& prev,
                             const Boxed& next) {
     if (auto it = map.find(key); it != map.end()) it->second.Invoke(index, prev, next);
+}
+
+void VariablesEvents::StopListenListAny(const ListAction& action, std::uint64_t instanceId) {
+    if (auto it = onListAny.find(ListKey(instanceId)); it != onListAny.end()) it->second.Remove(action);
 }
 
 void VariablesEvents::StartListenListAny(ListAction action, const eng::SceneObject* sceneObject) {

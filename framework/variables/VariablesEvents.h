@@ -43,6 +43,9 @@ public:
     void SetOnChangeLocal(Action action, const eng::SceneObject* sceneObject, std::string_view variableID);
     /// Removes `action` from that local key.
     void RemoveChangeLocal(const Action& action, const eng::SceneObject* sceneObject, std::string_view variableID);
+    /// Removes `action` from the local key of the object with that instance number: for listeners that outlive
+    /// the object they listened to, which is then no longer there to ask.
+    void RemoveChangeLocal(const Action& action, std::uint64_t instanceId, std::string_view variableID);
     /// Calls the listeners under the local key, each with `variableID`; nothing for a null object.
     void OnChangeLocal(const eng::SceneObject* sceneObject, std::string_view variableID);
 
@@ -56,6 +59,8 @@ public:
     void StopListenListChg(const ListAction& action, const eng::SceneObject* sceneObject);
     void StopListenListAdd(const ListAction& action, const eng::SceneObject* sceneObject);
     void StopListenListRmv(const ListAction& action, const eng::SceneObject* sceneObject);
+    /// StopListenListAny by the list object's instance number (see RemoveChangeLocal).
+    void StopListenListAny(const ListAction& action, std::uint64_t instanceId);
 
     /// onListAdd, then onListAny, with (index, none, newElem).
     void OnListAdd(const eng::SceneObject* sceneObject, std::int32_t index, const Boxed& newElem);
@@ -67,8 +72,10 @@ public:
 
     /// "local:{0}:{1}".
     static std::string LocalKey(const eng::SceneObject& sceneObject, std::string_view variableID);
+    static std::string LocalKey(std::uint64_t instanceId, std::string_view variableID);
     /// "list:{0}".
     static std::string ListKey(const eng::SceneObject& sceneObject);
+    static std::string ListKey(std::uint64_t instanceId);
 
     /// Drops every listener (a new World starts without any).
     void Clear();

@@ -4,7 +4,9 @@
 #include "framework/core/HookPlayer.h"
 #include "framework/scripting/RegisterScriptingTypes.h"
 
-#include "tests/support/WorldFixture.h"
+#include "framework/variables/VariablesManager.h"
+
+#include "tests/framework/variables/SceneVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +15,8 @@ namespace {
 using Tavrin::Characters::Character;
 using Tavrin::Characters::TargetCharacter;
 
-class TargetCharacterTest : public test::WorldFixture {
+// The store fixture declares the global "target", which holds an object.
+class TargetCharacterTest : public test::SceneVariables {
 protected:
     TargetCharacterTest() {
         Tavrin::RegisterScriptingTypes();
@@ -38,6 +41,28 @@ TEST_F(TargetCharacterTest, AnInvokerBelowACharacterFindsItAboveAndTheAnswerIsCa
     EXPECT_EQ(selector.cacheInstanceID, 0u);
     W().Destroy(character);
     EXPECT_EQ(selector.GetCharacter(&collider), nullptr) << "a destroyed character is absent";
+}
+
+TEST_F(TargetCharacterTest, AVariableSourceFindsTheCharacterAroundTheVariablesObject) {
+    using Tavrin::Variables::Boxed;
+    using Tavrin::Variables::VariablesManager;
+    eng::SceneObject& body = W().CreateObject("zombie");
+    auto& character = body.AddComponent<Character>();
+    eng::SceneObject& head = W().CreateObject("head");
+    head.GetTransform().SetParent(&body.GetTransform(), false);
+
+    TargetCharacter selector(TargetCharacter::Target::GlobalVariable);
+    selector.global.name = "target";
+    EXPECT_EQ(selector.GetCharacter(nullptr), nullptr) << "the variable holds no object yet";
+    VariablesManager::SetGlobal("target", Boxed(&head));
+    EXPECT_EQ(selector.GetCharacter(nullptr), &character) << "found above a child";
+    EXPECT_EQ(selector.cacheInstanceID, body.InstanceId());
+    VariablesManager::SetGlobal("target", Boxed(&body));
+    EXPECT_EQ(selector.GetCharacter(nullptr), &character);
+    eng::SceneObject& nobody = W().CreateObject("nobody");
+    VariablesManager::SetGlobal("target", Boxed(&nobody));
+    EXPECT_EQ(selector.GetCharacter(nullptr), nullptr);
+    EXPECT_EQ(selector.cacheInstanceID, 0u);
 }
 
 TEST_F(TargetCharacterTest, ThePlayerSourceAsksThePlayerHook) {

@@ -220,7 +220,7 @@ TEST_F(ConditionsTest, ObjectConditionsReadTheSelectedObject) {
     active.target.target = TargetSceneObject::Target::Invoker;
     EXPECT_TRUE(active.Check(&invoker));
     EXPECT_FALSE(active.Check(&off));
-    active.isActive = false;
+    active.isActive = Tavrin::Variables::BoolProperty{false};
     EXPECT_TRUE(active.Check(&off));
     EXPECT_FALSE(active.Check(nullptr)) << "false without an object, whatever isActive says";
 

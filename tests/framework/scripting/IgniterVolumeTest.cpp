@@ -2,7 +2,9 @@
 #include "framework/scripting/ConditionRigidbody.h"
 #include "framework/scripting/IgniterVolumes.h"
 #include "framework/scripting/RegisterScriptingTypes.h"
+#include "framework/scripting/TargetVariable.h"
 #include "framework/scripting/Trigger.h"
+#include "framework/variables/VariablesManager.h"
 
 #include "engine/core/ActivationHold.h"
 #include "engine/physics/BoxCollider.h"
@@ -11,7 +13,7 @@
 #include "engine/physics/SphereCollider.h"
 
 #include "tests/framework/core/ActionTestSupport.h"
-#include "tests/support/WorldFixture.h"
+#include "tests/framework/variables/SceneVariables.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +25,8 @@ namespace {
 
 using namespace Tavrin::Core;
 
-class IgniterVolumeTest : public test::WorldFixture {
+// The store fixture declares the globals the store fields write ("target" holds an object).
+class IgniterVolumeTest : public test::SceneVariables {
 protected:
     IgniterVolumeTest() {
         Tavrin::RegisterScriptingTypes();
@@ -103,6 +106,32 @@ TEST_F(IgniterVolumeTest, AFilteredEnterIgniterIgnoresOtherColliders) {
     eng::SceneObject& other = Mover("other");
     EXPECT_TRUE(Step(other, 10).empty());
     EXPECT_EQ(Step(wanted, 10), (std::vector<std::string>{"enter"}));
+}
+
+TEST_F(IgniterVolumeTest, AFilteredEnterIgniterStoresEveryEntryButAnExitIgniterOnlyWhatFiresIt) {
+    using Tavrin::Variables::Boxed;
+    using Tavrin::Variables::VariablesManager;
+    auto stored = [] { return TargetVariable::AsSceneObject(VariablesManager::GetGlobal("target")); };
+    eng::SceneObject& volume = Volume("volume");
+    auto& enter = Add<IgniterTriggerEnter>(volume, "enter");
+    auto& exit = Add<IgniterTriggerExit>(volume, "exit");
+    eng::SceneObject& wanted = Mover("wanted");
+    wanted.GetTransform().SetPosition({0, 0, -20});
+    enter.otherCollider = eng::Ref<eng::Collider>(wanted.GetComponent<eng::Collider>());
+    exit.otherCollider = enter.otherCollider;
+    enter.storeCollider.global.name = "target";
+    exit.storeSelf.global.name = "target";
+    Frames(1);
+
+    eng::SceneObject& other = Mover("other");
+    EXPECT_TRUE(Step(other, 10).empty()) << "filtered out";
+    EXPECT_EQ(stored(), &other) << "the entry is stored before the filter";
+    VariablesManager::SetGlobal("target", Boxed());
+    EXPECT_TRUE(Step(other, 14).empty());
+    EXPECT_EQ(stored(), nullptr) << "an exit that does not fire stores nothing";
+    Step(wanted, 10);
+    Step(wanted, 14);
+    EXPECT_EQ(stored(), &volume) << "the exit that fires stores its own object";
 }
 
 TEST_F(IgniterVolumeTest, PlayerIgnitersHearOnlyThePlayersOwnObject) {

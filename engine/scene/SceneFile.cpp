@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/scene/JsonFields.h"
 #include "engine/scene/ResourceLoader.h"
+#include "engine/scene/TemplateInstances.h"
 
 #include <fmt/format.h>
 
@@ -82,15 +83,19 @@ public:
 
     void Error(std::string pointer, std::string message) override {
         failed_ = true;
-        errors_.push_back(LoadError{plan_.displayPath, std::move(pointer), std::move(message)});
+        errors_.push_back(LoadError{plan_.displayPath, remap_.Map(pointer), std::move(message)});
     }
 
     void Run(std::string_view text, SceneFileKind kind) {
         std::string parseError;
         auto json = ParseBoundedJson(text, parseError);
         if (!json) return Error("", "not JSON: " + parseError);
-        const Json* objects = TopLevel(*json);
+        Json* objects = TopLevel(*json);
         if (!objects) return;
+        ExpandTemplateInstances(
+            *objects, "/objects", res_, [this](std::string_view path) { return CheckTemplate(path); },
+            [this](std::string pointer, std::string message) { Error(std::move(pointer), std::move(message)); },
+            remap_);
         ReadObjects(*objects);
         LinkParents();
         if (!Failed()) Order();
@@ -207,13 +212,13 @@ private:
         const Json* json;
     };
 
-    const Json* TopLevel(const Json& json) {
+    Json* TopLevel(Json& json) {
         const char* shape = "expected an object with an \"objects\" array";
         if (!json.is_object()) {
             Error("", shape);
             return nullptr;
         }
-        const Json* objects = nullptr;
+        Json* objects = nullptr;
         for (auto it = json.begin(); it != json.end(); ++it) {
             if (it.key() == "objects")
                 objects = &it.value();
@@ -521,6 +526,7 @@ private:
     std::vector<ObjectInfo> objectInfo_;
     std::vector<ComponentInfo> components_;
     std::vector<std::pair<std::int32_t, std::int32_t>> nested_; // (parent, child) from "children", in file order
+    PointerRemap remap_;
 };
 
 /// Points recorded references at the built objects and loads templates through the file's loader.

@@ -163,7 +163,10 @@ Json ObjectSchema() {
                {"scale", DefRef("vector3")},
                {"components", {{"type", "array"}, {"items", DefRef("component")}}},
                {"children", {{"type", "array"}, {"items", DefRef("object")}}},
-               {"parent", id}};
+               {"parent", id},
+               // An instance of a template: its root, with these members set and the overrides merged.
+               {"template", str},
+               {"overrides", {{"type", "object"}, {"additionalProperties", {{"type", "object"}}}}}};
     return Json{
         {"type", "object"}, {"properties", std::move(props)}, {"required", {"id"}}, {"additionalProperties", false}};
 }

@@ -531,4 +531,69 @@ TEST_F(SceneFileTest, CheckFileReportsWithoutBuilding) {
     EXPECT_EQ(W().ObjectCount(), 0u);
 }
 
+TEST_F(SceneFileTest, TemplateInstancesBuildTheirOwnCopiesWithTheSceneOverrides) {
+    auto file = Parse(R"({"objects": [
+      {"id": "w1", "template": "templates/Walker", "position": [1, 0, 0],
+       "overrides": {"walker.probe": {"count": 7}, "eye": {"name": "LeftEye"}},
+       "children": [{"id": "w1.extra", "name": "Extra"}]},
+      {"id": "w2", "template": "templates/Walker", "name": "Second"},
+      {"id": "watcher", "components": [{"type": "LoadProbe", "target": {"ref": "w2/eye"},
+                                        "buddy": {"ref": "w1/eye.hp"}}]}]})");
+    ASSERT_TRUE(file) << ErrorList();
+    auto roots = file->Instantiate(W(), W().CreateScene("S"));
+    ASSERT_EQ(roots.size(), 3u);
+    eng::SceneObject& first = *roots[0];
+    eng::SceneObject& second = *roots[1];
+    EXPECT_EQ(first.Name(), "Walker") << "the template's name unless the instance gives one";
+    EXPECT_EQ(second.Name(), "Second");
+    EXPECT_EQ(first.GetTransform().LocalPosition(), (Vector3{1, 0, 0}));
+    EXPECT_EQ(second.GetTransform().LocalPosition(), (Vector3{0, 0, 5})) << "the template's own position";
+    EXPECT_EQ(ChildNames(first), (std::vector<std::string>{"LeftEye", "Extra"}));
+    EXPECT_EQ(ChildNames(second), (std::vector<std::string>{"Eye"}));
+
+    LoadProbe* p1 = At<LoadProbe>(first);
+    LoadProbe* p2 = At<LoadProbe>(second);
+    ASSERT_TRUE(p1 && p2);
+    EXPECT_EQ(p1->count, 7);
+    EXPECT_EQ(p2->count, 1);
+    EXPECT_EQ(p1->target.Get(), &At<LoadTarget>(first, "LeftEye")->Object()) << "each copy points into itself";
+    EXPECT_EQ(p2->target.Get(), &At<LoadTarget>(second, "Eye")->Object());
+    LoadProbe* watcher = At<LoadProbe>(*roots[2]);
+    EXPECT_EQ(watcher->target.Get(), &At<LoadTarget>(second, "Eye")->Object()) << "the scene reaches inside by id";
+    EXPECT_EQ(watcher->buddy.Get(), At<LoadTarget>(first, "LeftEye"));
+}
+
+TEST_F(SceneFileTest, FaultsOfAnInstanceNameThePlaceInTheSceneFile) {
+    struct Case {
+        const char* what;
+        const char* object;
+        const char* pointer;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"missing template", R"({"id": "w", "template": "templates/Nope"})", "/objects/0/template", "no template"},
+        {"broken template", R"({"id": "w", "template": "templates/BadBullet"})", "/objects/0/template", ""},
+        {"unknown inner id", R"({"id": "w", "template": "templates/Walker", "overrides": {"nope": {"count": 2}}})",
+         "/objects/0/overrides/nope", "has no object or component with id 'nope'"},
+        {"bad override value",
+         R"({"id": "w", "template": "templates/Walker", "overrides": {"walker.probe": {"count": "many"}}})",
+         "/objects/0/overrides/walker.probe/count", "expected"},
+        {"reserved override",
+         R"({"id": "w", "template": "templates/Walker", "overrides": {"walker.probe": {"type": "LoadTarget"}}})",
+         "/objects/0/overrides/walker.probe/type", "cannot be overridden"},
+        {"appended component", R"({"id": "w", "template": "templates/Walker", "components": [{"type": "Nope"}]})",
+         "/objects/0/components/0/type", "unknown component type"},
+        {"no id", R"({"template": "templates/Walker"})", "/objects/0", "id"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Parse(std::string(R"({"objects": [)") + c.object + "]}"));
+        bool found = false;
+        for (const LoadError& e : errors)
+            found = found ||
+                    (e.file == SCENE_FILE && e.pointer == c.pointer && e.message.find(c.message) != std::string::npos);
+        EXPECT_TRUE(found) << ErrorList();
+    }
+}
+
 } // namespace

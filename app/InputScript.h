@@ -69,6 +69,9 @@ public:
 
     /// Whether every line has been applied.
     bool Finished() const { return next_ >= script_.actions.size(); }
+    /// Applies one line now, as if the script held it for this frame (a bot's hands). Call it during the Input
+    /// phase, from an input source.
+    void Apply(const ScriptAction& a);
 
 private:
     struct HeldStick {
@@ -77,7 +80,6 @@ private:
     };
 
     void Feed();
-    void Apply(const ScriptAction& a);
     void Queue(eng::PointerKind kind, eng::Vector2 position, int finger);
     int FreeFinger() const;
 

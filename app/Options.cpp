@@ -65,12 +65,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         };
         auto needsValue = [&] { return ParseResult{{}, Fail(fmt::format("{} needs a value", name))}; };
 
-        if (name == "--headless" || name == "--schema" || name == "--fps") {
+        if (name == "--headless" || name == "--schema" || name == "--fps" || name == "--bot") {
             if (inlineValue) return {{}, Fail(fmt::format("{} takes no value", name))};
             if (name == "--headless")
                 o.headless = true;
             else if (name == "--fps")
                 o.fps = true;
+            else if (name == "--bot")
+                o.bot = true;
             else
                 sawSchema = true;
         } else if (name == "--check") {
@@ -88,6 +90,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             auto n = ParseWhole<std::int64_t>(value, 0, std::numeric_limits<std::int64_t>::max());
             if (!n) return {{}, Fail(fmt::format("--frames: '{}' is not a whole number of frames (0 or more)", value))};
             o.frames = *n;
+            o.framesGiven = true;
         } else if (name == "--dt") {
             if (!takeValue()) return needsValue();
             auto dt = eng::ParseFloat(value);
@@ -162,6 +165,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     if (!o.watch.empty() && !o.trace) return {{}, Fail("--watch writes to the trace: add --trace FILE or --trace -")};
     if (sawCheck) o.command = Command::Check;
     if (sawSchema) o.command = Command::Schema;
+    if (o.bot && !o.framesGiven) o.frames = BOT_FRAMES;
     return {o, {}};
 }
 
@@ -189,6 +193,8 @@ Running:
   --screenshot FILE    render the last frame offscreen and write it to FILE as a PNG
   --fps                at exit, print frames per second and frame times (min, median, p95, p99,
                        max) on standard error
+  --bot                a player of its own plays (through the same input) until the game is won;
+                       without --frames it may play for an hour of game time
 
 In a window:
   mouse, touch         press buttons, drag sliders and the stick on the screen

@@ -40,6 +40,10 @@ struct Options {
     std::string platform = "desktop";
     /// Print the frame rate and frame-time distribution on standard error at exit.
     bool fps = false;
+    /// --bot: a headless player plays until the game is won (or the frame limit).
+    bool bot = false;
+    /// Whether --frames was given (a bot run without it gets BOT_FRAMES).
+    bool framesGiven = false;
     /// --check's files and folders.
     std::vector<std::filesystem::path> checkPaths;
 };
@@ -49,6 +53,9 @@ struct ParseResult {
     std::optional<Options> options;
     std::string error;
 };
+
+/// Frames a bot run has when --frames is not given: an hour at 60 frames a second.
+inline constexpr std::int64_t BOT_FRAMES = 216000;
 
 /// Exit code of a bad command line or a bad input file.
 inline constexpr int USAGE_EXIT = 2;

@@ -243,12 +243,15 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
 
     std::optional<InputScriptPlayer> player;
     if (code == 0 && script) player.emplace(world, input, std::move(*script));
+    std::optional<Bot> bot;
+    if (code == 0 && options.bot) bot.emplace(world, input, options.seed.value_or(0), botTargets_);
     // Only when asked: the histogram is small, but it is not needed otherwise.
     std::optional<FrameStats> stats;
     if (options.fps) stats.emplace();
     const Clock::time_point started = Clock::now();
     Clock::time_point previous = started;
-    for (std::int64_t frame = 1; code == 0 && frame <= options.frames && !world.HasQuit(); ++frame) {
+    for (std::int64_t frame = 1; code == 0 && frame <= options.frames && !world.HasQuit() && !(bot && bot->Finished());
+         ++frame) {
         const Clock::time_point begin = stats || windowed ? Clock::now() : started;
         if (windowed) {
             if (!frontend->PollEvents()) break;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/Bot.h"
 #include "app/Frontend.h"
 #include "app/Options.h"
 #include "app/RunSummary.h"
@@ -40,6 +41,8 @@ public:
     }
     /// Runs after the first scene has loaded, before --set and frame 1 (managers that start with the game).
     void AddAfterFirstLoad(std::function<void(eng::World&)> hook) { afterLoad_.push_back(std::move(hook)); }
+    /// Installs what the bot of --bot aims at (the game knows its zombies). Without one the bot never fires.
+    void SetBotTargets(BotTargetFinder finder) { botTargets_ = std::move(finder); }
     /// Names a count of named events for the line a headless run ends with ("3 kills").
     void AddSummaryCount(SummaryCount count) { summaryCounts_.push_back(std::move(count)); }
 
@@ -59,6 +62,7 @@ private:
     std::vector<std::function<void(eng::World&, TraceWriter*)>> setups_;
     std::vector<std::function<void(eng::World&)>> afterLoad_;
     std::vector<SummaryCount> summaryCounts_;
+    BotTargetFinder botTargets_;
 };
 
 } // namespace app

@@ -8,6 +8,7 @@
 #include "framework/variables/VariablesManager.h"
 #include "game/RegisterGameTypes.h"
 #include "game/common/GameNames.h"
+#include "game/enemies/LiveZombies.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,14 @@ void StartManagers(eng::World&) {
     Tavrin::Variables::GlobalVariablesManager::InitializeOnLoad();
 }
 
+// The bot aims at the zombies still standing.
+std::vector<app::BotTarget> BotTargets(eng::World& world) {
+    std::vector<app::BotTarget> out;
+    for (const ZombieAim& zombie : LiveZombies(world))
+        out.push_back({zombie.point, zombie.radius});
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -59,6 +68,7 @@ int main(int argc, char** argv) {
     runner.AddAfterFirstLoad(&StartManagers);
     runner.AddSummaryCount(
         {"kill", {std::string(GameNames::ENEMY_SHOT), std::string(GameNames::ENEMY_SHOT_BUT_CONTINUE)}});
+    runner.SetBotTargets(&BotTargets);
     runner.SetFrontendFactory([] { return std::make_unique<app::WindowFrontend>(); });
     return runner.Main(args, std::cout, std::cerr);
 }

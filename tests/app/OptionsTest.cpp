@@ -78,6 +78,19 @@ TEST(Options, ReadsEveryOption) {
         << "--watch adds";
 }
 
+TEST(Options, ABotRunPlaysAnHourUnlessFramesAreGiven) {
+    const auto bot = ParseOptions({"--bot"});
+    ASSERT_TRUE(bot.options) << bot.error;
+    EXPECT_TRUE(bot.options->bot);
+    EXPECT_EQ(bot.options->frames, app::BOT_FRAMES);
+    for (const Args& args : {Args{"--bot", "--frames", "20"}, Args{"--frames", "20", "--bot"}}) {
+        const auto r = ParseOptions(args);
+        ASSERT_TRUE(r.options) << r.error;
+        EXPECT_EQ(r.options->frames, 20);
+    }
+    EXPECT_FALSE(ParseOptions({"--bot=yes"}).options);
+}
+
 TEST(Options, Commands) {
     auto check = ParseOptions({"--check", "content", "a.json", "--headless"});
     ASSERT_TRUE(check.options) << check.error;

@@ -18,7 +18,7 @@ struct Options {
     Command command = Command::Run;
     bool headless = false;
     /// A scene name (content/scenes/NAME.json) or a path to a scene file; see IsScenePath.
-    std::string scene = "Range";
+    std::string scene = "Boot";
     std::int64_t frames = 600;
     /// Fixed frame time of a headless run, seconds (a windowed run steps by the real frame time).
     float dt = 1.0f / 60.0f;

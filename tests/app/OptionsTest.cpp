@@ -17,7 +17,7 @@ TEST(Options, DefaultsOfAPlainRun) {
     const app::Options& o = *r.options;
     EXPECT_EQ(o.command, Command::Run);
     EXPECT_FALSE(o.headless);
-    EXPECT_EQ(o.scene, "Range");
+    EXPECT_EQ(o.scene, "Boot");
     EXPECT_EQ(o.frames, 600);
     EXPECT_EQ(o.dt, 1.0f / 60.0f);
     EXPECT_EQ(o.width, 1280);

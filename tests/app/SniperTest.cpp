@@ -313,8 +313,8 @@ TEST_F(SniperTest, InputQuotedInAnErrorIsEscapedSoNoLineCanBeForged) {
 TEST_F(SniperTest, AHeadlessRunEndsWithASummaryOfWhatTheTraceWouldShow) {
     WriteFile(dir / "in.jsonl", "{\"frame\":10,\"press\":\"ShootButton\"}\n{\"frame\":20,\"press\":\"ShootButton\"}\n"
                                 "{\"frame\":30,\"press\":\"ShootButton\"}\n");
-    const Result r = Sniper({"--headless", "--frames", "420", "--input", (dir / "in.jsonl").string(), "--data-dir",
-                             (dir / "data").string()});
+    const Result r = Sniper({"--headless", "--scene", "Range", "--frames", "420", "--input",
+                             (dir / "in.jsonl").string(), "--data-dir", (dir / "data").string()});
     EXPECT_EQ(r.code, 0) << r.err;
     ASSERT_EQ(r.ErrLines().size(), 1u) << r.err;
     const std::string line = r.ErrLines()[0];

@@ -113,7 +113,11 @@ TEST_F(ProgressionActionsTest, LoadNextLevelLoadsTheLevelTheStoreNamesWithoutAdd
     }
     SetGlobal(GameNames::LAST_LEVEL, 3.0f);
     EXPECT_TRUE(Run(action));
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Level_3")) << "no such scene yet: the manager reports it";
+    Frames(2);
+    EXPECT_EQ(scenes.ActiveSceneName(), "Level_3");
+    SetGlobal(GameNames::LAST_LEVEL, 9.0f);
+    EXPECT_TRUE(Run(action));
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Level_9")) << "no such scene: the manager reports it";
 }
 
 TEST_F(ProgressionActionsTest, ReduceAmmoCountLogsTheCountThenSpendsOneWithoutALowerBound) {

@@ -16,6 +16,7 @@
 #include "framework/core/Conditions.h"
 #include "framework/core/CoroutinesManager.h"
 #include "framework/core/DatabaseGeneral.h"
+#include "framework/core/Easing.h"
 #include "framework/core/HookCamera.h"
 #include "framework/core/HookPlayer.h"
 #include "framework/core/IAction.h"
@@ -137,6 +138,7 @@ void RegisterCoreTypes() {
 
     registry.AddEnum(eng::EnumOf<DatabaseGeneral::GENERAL_SCREEN_SPACE>());
     registry.AddEnum(eng::EnumOf<TouchStickMode>());
+    registry.AddEnum(eng::EnumOf<Easing::EaseType>());
 }
 
 } // namespace Tavrin

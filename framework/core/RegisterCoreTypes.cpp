@@ -17,6 +17,7 @@
 #include "framework/core/CoroutinesManager.h"
 #include "framework/core/DatabaseGeneral.h"
 #include "framework/core/Easing.h"
+#include "framework/core/EventSystemManager.h"
 #include "framework/core/HookCamera.h"
 #include "framework/core/HookPlayer.h"
 #include "framework/core/IAction.h"
@@ -37,10 +38,14 @@
 #include "framework/core/TargetDirection.h"
 #include "framework/core/TargetPosition.h"
 #include "framework/core/TargetSceneObject.h"
+#include "framework/core/TavrinStandaloneInputModule.h"
+#include "framework/core/TouchStick.h"
+#include "framework/core/TouchStickManager.h"
 #include "framework/core/TouchStickMode.h"
 #include "framework/core/Trigger.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/pointer/PointerTypes.h"
 
 namespace Tavrin {
 
@@ -139,6 +144,12 @@ void RegisterCoreTypes() {
     registry.AddEnum(eng::EnumOf<DatabaseGeneral::GENERAL_SCREEN_SPACE>());
     registry.AddEnum(eng::EnumOf<TouchStickMode>());
     registry.AddEnum(eng::EnumOf<Easing::EaseType>());
+
+    eng::RegisterPointerTypes(); // the engine's module and raycasters, which the input managers add
+    registry.Register<TavrinStandaloneInputModule, eng::StandaloneInputModule>("TavrinStandaloneInputModule", NS);
+    registry.Register<EventSystemManager, eng::Behavior>("EventSystemManager", NS);
+    registry.Register<TouchStickManager, eng::Behavior>("TouchStickManager", NS);
+    registry.Register<TouchStick, eng::Behavior>("TouchStick", NS);
 }
 
 } // namespace Tavrin

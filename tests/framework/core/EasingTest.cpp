@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -93,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(EveryType, EasingCurve, ::testing::Range(0, Easing::EAS
 struct RangeCase {
     const char* name;
     float from, to, t, value;
+    friend void PrintTo(const RangeCase& c, std::ostream* os) {
+        *os << c.name << " from " << c.from << " to " << c.to << " at " << c.t;
+    }
 };
 
 // Ranges other than 0 to 1: reversed, shifted, and the overshoots they give.

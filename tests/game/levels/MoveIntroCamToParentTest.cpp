@@ -11,6 +11,8 @@
 
 #include <gmock/gmock.h>
 
+#include <ostream>
+
 #include <cmath>
 #include <numbers>
 
@@ -94,6 +96,10 @@ struct GlideCase {
     float timeScale;
     int frames;     ///< quarter-second frames after the start
     float fraction; ///< of the way covered then, worked out from the curve by hand
+    friend void PrintTo(const GlideCase& c, std::ostream* os) {
+        *os << eng::EnumOf<EaseType>().NameOf(static_cast<std::int64_t>(c.easing)) << " at time scale " << c.timeScale
+            << " after " << c.frames << " frames";
+    }
 };
 
 class IntroGlideCurve : public IntroGlide, public ::testing::WithParamInterface<GlideCase> {};

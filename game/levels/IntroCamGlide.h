@@ -3,8 +3,8 @@
 #include "framework/core/Easing.h"
 
 #include "engine/core/Ref.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/SceneObject.h"
 
 #include <string>
 

@@ -21,7 +21,7 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-// The variable store's trace lines.
+// The variable store's, the live texts' and the touch stick's trace lines.
 void TraceFramework(eng::World& world, app::TraceWriter* trace) {
     if (!trace) return;
     trace->Follow(world.Events().globalVariableChanged, [trace](std::string_view name) {
@@ -39,6 +39,10 @@ void TraceFramework(eng::World& world, app::TraceWriter* trace) {
     });
     trace->Follow(world.Events().uiTextChanged, [trace](eng::Component& widget, std::string_view text) {
         trace->Write("text", Json{{"object", widget.Object().Path()}, {"text", text}});
+    });
+    trace->Follow(world.Events().touchStickMoved, [trace](eng::Component& stick, eng::Vector2 direction) {
+        trace->Write("stick",
+                     Json{{"object", stick.Object().Path()}, {"direction", Json::array({direction.x, direction.y})}});
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Log.h"
+#include "engine/math/Vector2.h"
 
 #include <cstdint>
 #include <functional>
@@ -73,6 +74,8 @@ struct RunEvents {
     Event<std::string_view> globalVariableChanged;
     /// A UI text widget that shows live values (a variable's, say) took a new text: the widget and its text.
     Event<Component&, std::string_view> uiTextChanged;
+    /// The framework's on-screen touch stick took a new direction (x right, y up, each -1..1): the stick and it.
+    Event<Component&, Vector2> touchStickMoved;
 };
 
 /// Listeners added to events through it, removed together when it is cleared or destroyed: for an observer that

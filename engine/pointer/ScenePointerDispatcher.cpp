@@ -6,7 +6,7 @@
 #include "engine/core/HandlerLookup.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/pointer/CameraRaycast.h"
 #include "engine/ui/PointerDispatcher.h"
 
 #include <algorithm>
@@ -30,11 +30,6 @@ bool Same(const Ref<SceneObject>& a, const Ref<SceneObject>& b) {
     return a.Get() == b.Get();
 }
 
-// Edges count as inside: the pixel row at the very top of the screen is still the camera's.
-bool InsideInclusive(const Rect& r, Vector2 p) {
-    return p.x >= r.xMin() && p.x <= r.xMax() && p.y >= r.yMin() && p.y <= r.yMax();
-}
-
 bool Finished(TouchPhase phase) {
     return phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
 }
@@ -52,17 +47,9 @@ ScenePointerDispatcher::~ScenePointerDispatcher() {
 }
 
 std::optional<RaycastHit> ScenePointerDispatcher::Raycast(Vector2 inputPoint) const {
-    PhysicsWorld* physics = world_.GetService<PhysicsWorld>();
     const Camera* camera = Camera::Main(world_);
-    if (!physics || !camera) return std::nullopt;
-    const Vector2 screen = InputToScreenPoint(inputPoint, ScreenSize(world_).y);
-    if (!InsideInclusive(camera->PixelRect(), screen)) return std::nullopt;
-    const Ray ray = camera->ScreenPointToRay({screen.x, screen.y, 0.0f});
-    // The ray starts on the near plane; it ends on the far plane, which an oblique ray reaches later.
-    const float depth = camera->farClipPlane - camera->nearClipPlane;
-    const float along = Vector3::Dot(ray.direction, camera->GetTransform().Forward());
-    const float length = camera->orthographic || !(along > 0.0f) ? depth : depth / along;
-    return physics->Raycast(ray, length, DEFAULT_RAYCAST_LAYERS, QueryTriggers::Collide);
+    if (!camera) return std::nullopt;
+    return RaycastThroughCamera(*camera, inputPoint);
 }
 
 bool ScenePointerDispatcher::UiAt(Vector2 inputPoint) const {

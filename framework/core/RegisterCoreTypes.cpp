@@ -5,14 +5,38 @@
 #include "framework/core/Actions.h"
 #include "framework/core/CoroutinesManager.h"
 #include "framework/core/DatabaseGeneral.h"
+#include "framework/core/Easing.h"
+#include "framework/core/EventSystemManager.h"
 #include "framework/core/HookCamera.h"
 #include "framework/core/HookPlayer.h"
 #include "framework/core/IAction.h"
 #include "framework/core/IActionsList.h"
 #include "framework/core/ICondition.h"
+<<<<<<< HEAD
+=======
+#include "framework/core/IConditionsList.h"
+#include "framework/core/IHPBehaviour.h"
+#include "framework/core/Igniter.h"
+#include "framework/core/IgniterEventReceive.h"
+#include "framework/core/IgniterInvoke.h"
+#include "framework/core/IgniterKeys.h"
+#include "framework/core/IgniterOnDisable.h"
+#include "framework/core/IgniterOnEnable.h"
+#include "framework/core/IgniterPointer.h"
+#include "framework/core/IgniterRules.h"
+#include "framework/core/IgniterStart.h"
+#include "framework/core/IgniterVolumes.h"
+#include "framework/core/TargetDirection.h"
+#include "framework/core/TargetPosition.h"
+#include "framework/core/TargetSceneObject.h"
+#include "framework/core/TavrinStandaloneInputModule.h"
+#include "framework/core/TouchStick.h"
+#include "framework/core/TouchStickManager.h"
+>>>>>>> helper/s4-easing
 #include "framework/core/TouchStickMode.h"
 
 #include "engine/core/TypeRegistry.h"
+#include "engine/pointer/PointerTypes.h"
 
 namespace Tavrin {
 
@@ -37,6 +61,13 @@ void RegisterCoreTypes() {
 
     registry.AddEnum(eng::EnumOf<DatabaseGeneral::GENERAL_SCREEN_SPACE>());
     registry.AddEnum(eng::EnumOf<TouchStickMode>());
+    registry.AddEnum(eng::EnumOf<Easing::EaseType>());
+
+    eng::RegisterPointerTypes(); // the engine's module and raycasters, which the input managers add
+    registry.Register<TavrinStandaloneInputModule, eng::StandaloneInputModule>("TavrinStandaloneInputModule", NS);
+    registry.Register<EventSystemManager, eng::Behavior>("EventSystemManager", NS);
+    registry.Register<TouchStickManager, eng::Behavior>("TouchStickManager", NS);
+    registry.Register<TouchStick, eng::Behavior>("TouchStick", NS);
 }
 
 } // namespace Tavrin

@@ -3,6 +3,8 @@
 #include "game/levels/InitGlobalVars.h"
 #include "game/levels/InıtPlayerRefs.h"
 #include "game/levels/LoadNextLevel.h"
+#include "game/levels/MoveIntroCam.h"
+#include "game/levels/MoveIntroCamToParent.h"
 #include "game/levels/ReduceAmmoCount.h"
 #include "game/levels/SetLevelInfos.h"
 #include "game/levels/SetUserPrefs.h"
@@ -25,4 +27,6 @@ void RegisterLevelsTypes() {
     registry.Register<Tavrin::Core::SetUserPrefs, IAction>("SetUserPrefs", "Tavrin.Core");
     registry.Register<Tavrin::Core::StopPlayAudioSourceOfCharacter, IAction>("StopPlayAudioSourceOfCharacter",
                                                                              "Tavrin.Core");
+    registry.Register<Tavrin::Core::MoveIntroCam, IAction>("MoveIntroCam", "Tavrin.Core");
+    registry.Register<Tavrin::Core::MoveIntroCamToParent, IAction>("MoveIntroCamToParent", "Tavrin.Core");
 }

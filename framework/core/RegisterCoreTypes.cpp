@@ -12,27 +12,9 @@
 #include "framework/core/IAction.h"
 #include "framework/core/IActionsList.h"
 #include "framework/core/ICondition.h"
-<<<<<<< HEAD
-=======
-#include "framework/core/IConditionsList.h"
-#include "framework/core/IHPBehaviour.h"
-#include "framework/core/Igniter.h"
-#include "framework/core/IgniterEventReceive.h"
-#include "framework/core/IgniterInvoke.h"
-#include "framework/core/IgniterKeys.h"
-#include "framework/core/IgniterOnDisable.h"
-#include "framework/core/IgniterOnEnable.h"
-#include "framework/core/IgniterPointer.h"
-#include "framework/core/IgniterRules.h"
-#include "framework/core/IgniterStart.h"
-#include "framework/core/IgniterVolumes.h"
-#include "framework/core/TargetDirection.h"
-#include "framework/core/TargetPosition.h"
-#include "framework/core/TargetSceneObject.h"
 #include "framework/core/TavrinStandaloneInputModule.h"
 #include "framework/core/TouchStick.h"
 #include "framework/core/TouchStickManager.h"
->>>>>>> helper/s4-easing
 #include "framework/core/TouchStickMode.h"
 
 #include "engine/core/TypeRegistry.h"

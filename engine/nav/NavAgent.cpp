@@ -54,7 +54,7 @@ void NavAgent::OnDisabled() {
     link_.reset();
     placed_ = false;
     mesh_.reset();
-    velocity_ = desired_ = Vector3::zero;
+    velocity_ = desired_ = drive_ = Vector3::zero;
 }
 
 void NavAgent::OnUpdate() {
@@ -146,7 +146,7 @@ void NavAgent::ClearPath() {
 
 void NavAgent::Step(float dt) {
     if (!EnsurePlaced()) {
-        velocity_ = desired_ = Vector3::zero;
+        velocity_ = desired_ = drive_ = Vector3::zero;
         return;
     }
     FollowTransform();
@@ -184,8 +184,8 @@ void NavAgent::StepPath(float dt) {
             if (length > 0.0f) desired_ = toward * (want / length);
         }
     }
-    velocity_ = Vector3::MoveTowards(velocity_, desired_, acceleration * dt);
-    const Vector3 step = velocity_ * dt;
+    drive_ = Vector3::MoveTowards(drive_, desired_, acceleration * dt);
+    const Vector3 step = drive_ * dt;
     if (step.SqrMagnitude() <= 0.0f) return;
     // The last leg ends at the end: a step past it stops there rather than sliding on.
     const bool lands = toEnd && step.Magnitude() >= Vector3::Distance(position_, corners_.front());
@@ -198,6 +198,8 @@ void NavAgent::StepPath(float dt) {
 }
 
 void NavAgent::Arrived() {
+    // At the end, at rest: no momentum carries the agent past it.
+    drive_ = Vector3::zero;
     corners_.clear();
     remaining_ = 0.0f;
     // A partial path stays set: the agent stands at its end, short of where it was sent.
@@ -214,10 +216,8 @@ bool NavAgent::StartLink(std::uint32_t polygon) {
 
 void NavAgent::StepLink(float dt) {
     desired_ = Vector3::zero;
-    if (!autoTraverseOffMeshLink || stopped_) {
-        velocity_ = Vector3::zero;
-        return;
-    }
+    drive_ = Vector3::zero;
+    if (!autoTraverseOffMeshLink || stopped_) return;
     const Vector3 toward = link_->end - position_;
     const float length = toward.Magnitude();
     if (length > 0.0f) desired_ = toward * (speed / length);
@@ -323,7 +323,7 @@ bool NavAgent::Warp(Vector3 position) {
     link_.reset();
     placed_ = false;
     ClearPath();
-    velocity_ = desired_ = Vector3::zero;
+    velocity_ = desired_ = drive_ = Vector3::zero;
     return PlaceAt(position);
 }
 

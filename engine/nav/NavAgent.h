@@ -166,7 +166,8 @@ private:
     std::array<std::uint32_t, MAX_CORNERS> cornerPolygons_{};
     std::optional<Link> link_;
     Vector3 position_;
-    Vector3 velocity_;
+    Vector3 velocity_; // what the last step did
+    Vector3 drive_;    // what the agent steers with: desired_ reached at `acceleration`
     Vector3 desired_;
     Vector3 destination_;
     Vector3 written_; // the transform's position as the agent last left it

@@ -18,13 +18,9 @@ NavSettings::~NavSettings() = default;
 void NavSettings::OnEnabled() {
     navigation_ = std::make_unique<Navigation>(GetWorld());
     Rebuild();
-    sceneLoaded_ = GetWorld().Events().sceneLoaded.Add([this](Scene& scene, LoadSceneMode) {
-        if (&scene == Object().GetScene() && navigation_) navigation_->Mesh();
-    });
 }
 
 void NavSettings::OnDisabled() {
-    GetWorld().Events().sceneLoaded.Remove(sceneLoaded_);
     navigation_.reset();
 }
 

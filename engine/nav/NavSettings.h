@@ -14,8 +14,9 @@ class WalkMesh;
 
 /// Turns navigation on for its scene: while enabled it is the World's Navigation, whose mesh is built from the
 /// scene's static colliders and links (GatherStaticGeometry) through the MeshCache, so an unchanged scene loaded
-/// again reuses its mesh; or, when `bakedMesh` names one, read from a baked file. The mesh is made when the scene has
-/// loaded (or on the first frame, for a scene made in code), or earlier when something asks for it.
+/// again reuses its mesh; or, when `bakedMesh` names one, read from a baked file. The mesh is made before the first
+/// updates after the scene loads (in the first-frame pass), or earlier when something asks for it (an agent enabled
+/// by the load), so the whole scene is in place when it is gathered.
 ///
 /// Faults are logged with the object's name: settings out of range leave navigation without a mesh; a baked file
 /// that cannot be used is reported by its path and the mesh is built from the scene instead.
@@ -38,6 +39,7 @@ public:
 
     void OnEnabled() override;
     void OnDisabled() override;
+    /// Makes the mesh, when nothing has asked for it yet.
     void OnFirstFrame() override;
 
     /// Makes the mesh again at the next need, from the scene as it is then.
@@ -50,7 +52,6 @@ private:
     std::shared_ptr<const WalkMesh> LoadBaked();
 
     std::unique_ptr<Navigation> navigation_;
-    int sceneLoaded_ = 0;
 };
 
 } // namespace eng::nav

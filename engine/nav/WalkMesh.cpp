@@ -123,6 +123,16 @@ std::shared_ptr<WalkMesh> WalkMesh::Build(const BuildInput& input, const BuildSe
     cfg.detailSampleDist = s.cellSize * 6.0f;
     cfg.detailSampleMaxError = s.cellHeight;
     rcCalcBounds(vertices, vertexCount, cfg.bmin, cfg.bmax);
+    // The grid is aligned to whole cells from the origin, with a cell of margin on every side (flat or thin geometry
+    // would otherwise make a grid without rows). Recast puts a surface at the top of its voxel, up to a cell above the
+    // ground; lifting the grid by a hundredth of a cell puts ground lying on a cell boundary (floors at round heights)
+    // at the boundary rather than a cell above it.
+    for (int i = 0; i < 3; ++i) {
+        const float step = i == 1 ? cfg.ch : cfg.cs;
+        cfg.bmin[i] = std::floor(cfg.bmin[i] / step) * step - step;
+        cfg.bmax[i] = std::ceil(cfg.bmax[i] / step) * step + step;
+    }
+    cfg.bmin[1] += 0.01f * cfg.ch;
     const double width = std::ceil((static_cast<double>(cfg.bmax[0]) - cfg.bmin[0]) / s.cellSize);
     const double depth = std::ceil((static_cast<double>(cfg.bmax[2]) - cfg.bmin[2]) / s.cellSize);
     if (!(width * depth <= static_cast<double>(MAX_GRID_CELLS))) {

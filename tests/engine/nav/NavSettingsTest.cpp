@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/nav/BakedFile.h"
+#include "engine/nav/NavAgent.h"
 #include "engine/nav/NavTypes.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/scene/ResourceLoader.h"
@@ -70,6 +71,7 @@ protected:
 TEST_F(NavSettingsTest, ASceneFileTurnsNavigationOnWithItsCollidersBeforeTheFirstUpdate) {
     const char* text = R"({"objects": [
         {"id": "nav", "name": "Nav", "components": [{"type": "NavSettings", "cellSize": 0.25, "agentRadius": 0.4}]},
+        {"id": "walker", "name": "Walker", "position": [-5, 0, 0], "components": [{"type": "NavAgent"}]},
         {"id": "floor", "name": "Floor", "position": [0, -0.5, 0],
          "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
         {"id": "wall", "name": "Wall", "position": [0, 1, 0], "components": [{"type": "BoxCollider", "size": [1, 2, 12]}]},
@@ -83,6 +85,12 @@ TEST_F(NavSettingsTest, ASceneFileTurnsNavigationOnWithItsCollidersBeforeTheFirs
     ASSERT_TRUE(file) << (errors.empty() ? "" : errors.front().ToString());
     file->Instantiate(W(), *W().ActiveScene());
     ASSERT_NE(Navigation::Of(W()), nullptr);
+    // The agent asked for the mesh while the load was enabling it, before the floor and the wall had their hooks: the
+    // mesh holds them all the same.
+    auto* walker = W().FindObject("Walker")->GetComponent<eng::nav::NavAgent>();
+    EXPECT_TRUE(walker->IsOnNavMesh());
+    ASSERT_TRUE(walker->SetDestination({5, 0, 0}));
+    EXPECT_GT(walker->RemainingDistance(), 15.0f) << "around the wall";
 
     Frames(1);
     ASSERT_NE(Mesh(), nullptr);

@@ -75,7 +75,10 @@ bool NavAgent::EnsurePlaced() {
         return placed_;
     }
     if (!mesh_) return false;
-    return placed_ || PlaceAt(GetTransform().Position() - Vector3::up * baseOffset);
+    if (placed_) return true;
+    // Off the mesh until now (put beside it): on it again, the path it kept is planned from here.
+    if (PlaceAt(GetTransform().Position() - Vector3::up * baseOffset) && hasPath_) Replan();
+    return placed_;
 }
 
 bool NavAgent::PlaceAt(Vector3 at) {

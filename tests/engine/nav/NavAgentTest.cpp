@@ -145,6 +145,15 @@ TEST_F(NavAgentTest, StopsResumesResetsAndWarps) {
     Frames(1);
     EXPECT_LT(Flat(agent.NextPosition(), {-5, 0, -5}), 0.1f);
     EXPECT_NEAR(agent.RemainingDistance(), 10, 0.2);
+    // Put off the mesh it waits there; put back on it, it plans from where it is.
+    agent.GetTransform().SetPosition({40, 0, 0});
+    Frames(5);
+    EXPECT_FALSE(agent.IsOnNavMesh());
+    EXPECT_EQ(agent.GetTransform().Position(), Vector3(40, 0, 0));
+    agent.GetTransform().SetPosition({-5, 0, 1});
+    Frames(1);
+    EXPECT_TRUE(agent.IsOnNavMesh());
+    EXPECT_NEAR(agent.RemainingDistance(), 4, 0.2);
 }
 
 TEST_F(NavAgentTest, APartialPathIsWalkedToItsEndAndKept) {

@@ -86,26 +86,26 @@ std::string TileFault(std::string_view tile) {
 
     // Read through copies: the file's bytes have no alignment to speak of.
     const char* at = tile.data() + headerSize;
-    std::vector<float> verts(static_cast<std::size_t>(3 * h.vertCount));
-    std::memcpy(verts.data(), at, verts.size() * sizeof(float));
-    at += vertsSize;
-    std::vector<dtPoly> polys(static_cast<std::size_t>(h.polyCount));
-    std::memcpy(polys.data(), at, polys.size() * sizeof(dtPoly));
-    at += polysSize + linksSize;
-    std::vector<dtPolyDetail> details(static_cast<std::size_t>(h.detailMeshCount));
-    std::memcpy(details.data(), at, details.size() * sizeof(dtPolyDetail));
-    at += detailMeshesSize;
-    std::vector<float> detailVerts(static_cast<std::size_t>(3 * h.detailVertCount));
-    std::memcpy(detailVerts.data(), at, detailVerts.size() * sizeof(float));
-    at += detailVertsSize;
-    std::vector<unsigned char> detailTris(static_cast<std::size_t>(4 * h.detailTriCount));
-    std::memcpy(detailTris.data(), at, detailTris.size());
-    at += detailTrisSize;
-    std::vector<dtBVNode> nodes(static_cast<std::size_t>(h.bvNodeCount));
-    std::memcpy(nodes.data(), at, nodes.size() * sizeof(dtBVNode));
-    at += bvSize;
-    std::vector<dtOffMeshConnection> cons(static_cast<std::size_t>(h.offMeshConCount));
-    std::memcpy(cons.data(), at, cons.size() * sizeof(dtOffMeshConnection));
+    auto read = [&at](auto& out, std::size_t count, long long size) {
+        out.resize(count);
+        if (count > 0) std::memcpy(out.data(), at, count * sizeof(out[0]));
+        at += size;
+    };
+    std::vector<float> verts, detailVerts;
+    std::vector<dtPoly> polys;
+    std::vector<dtLink> links;
+    std::vector<dtPolyDetail> details;
+    std::vector<unsigned char> detailTris;
+    std::vector<dtBVNode> nodes;
+    std::vector<dtOffMeshConnection> cons;
+    read(verts, static_cast<std::size_t>(3 * h.vertCount), vertsSize);
+    read(polys, static_cast<std::size_t>(h.polyCount), polysSize);
+    read(links, 0, linksSize); // rewritten by Detour when the tile is added
+    read(details, static_cast<std::size_t>(h.detailMeshCount), detailMeshesSize);
+    read(detailVerts, static_cast<std::size_t>(3 * h.detailVertCount), detailVertsSize);
+    read(detailTris, static_cast<std::size_t>(4 * h.detailTriCount), detailTrisSize);
+    read(nodes, static_cast<std::size_t>(h.bvNodeCount), bvSize);
+    read(cons, static_cast<std::size_t>(h.offMeshConCount), offMeshSize);
 
     if (!FiniteFloats(verts.data(), static_cast<long long>(verts.size())) ||
         !FiniteFloats(detailVerts.data(), static_cast<long long>(detailVerts.size())))

@@ -123,6 +123,7 @@ TEST_F(HumanoidTest, SceneFilesSetItUpAndAHeightOutOfRangeIsReplaced) {
          "Humanoid of 'Walker': height must be between 0.1 and 100 metres; using 1.8"},
         {R"({"type": "Humanoid", "height": 1e9})", 1.8f, true, "height must be between"},
     };
+    eng::Scene& scene = W().CreateScene("T");
     for (const Case& c : cases) {
         const std::string text =
             std::string(R"({"objects": [{"id": "w", "name": "Walker", "components": [)") + c.json + "]}]}";
@@ -130,7 +131,7 @@ TEST_F(HumanoidTest, SceneFilesSetItUpAndAHeightOutOfRangeIsReplaced) {
         auto file = eng::SceneFile::Parse(text, "content/scenes/T.json", resources, errors);
         ASSERT_TRUE(file) << c.json << ": " << (errors.empty() ? "" : errors.front().ToString());
         eng::LogCapture log(W().GetLog());
-        auto roots = file->Instantiate(W(), *W().ActiveScene());
+        auto roots = file->Instantiate(W(), scene);
         ASSERT_EQ(roots.size(), 1u);
         const Humanoid* h = roots[0]->GetComponent<Humanoid>();
         ASSERT_NE(h, nullptr);

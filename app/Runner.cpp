@@ -6,6 +6,7 @@
 #include "app/RunEventBridge.h"
 #include "app/RunSummary.h"
 #include "app/TraceWriter.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/ads/LocalAdSettings.h"
 #include "engine/anim/AnimTypes.h"
@@ -84,6 +85,7 @@ void Runner::RegisterTypes() const {
     eng::RegisterAnimTypes();
     eng::RegisterPhysicsTypes();
     eng::rig::RegisterRigTypes();
+    eng::nav::RegisterNavTypes();
     for (const auto& r : registrars_)
         r();
 }

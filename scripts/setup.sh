@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake ninja-build pkg-config git python3
     googletest libgtest-dev libgmock-dev libbenchmark-dev
-    nlohmann-json3-dev libfmt-dev libsqlite3-dev libbullet-dev libglm-dev libicu-dev libboost-dev
+    nlohmann-json3-dev libfmt-dev libsqlite3-dev libbullet-dev librecast-dev libglm-dev libicu-dev libboost-dev
     libsdl2-dev libstb-dev fonts-dejavu-core libegl-dev libgl-dev
     xvfb xauth libgl1-mesa-dri libegl1 mesa-utils
     clang libclang-rt-14-dev clang-format-14

@@ -117,6 +117,8 @@ void PointerDispatcher::Dispatch(const PointerEvent& e) {
     // Only the left mouse button presses UI; the other buttons' events pass by.
     if (e.pointerId == MOUSE_POINTER && e.kind != PointerKind::Move && e.button != 0) return;
     const Vector2 position = InputToScreenPoint(e.position, ScreenSize(world_).y);
+    const bool lifted = e.pointerId != MOUSE_POINTER && (e.kind == PointerKind::Up || e.kind == PointerKind::Cancel);
+    UpdateHover(e.pointerId, position, lifted);
     switch (e.kind) {
     case PointerKind::Down:
         Down(e.pointerId, position);
@@ -131,6 +133,33 @@ void PointerDispatcher::Dispatch(const PointerEvent& e) {
         Release(e.pointerId, position, true);
         break;
     }
+}
+
+void PointerDispatcher::UpdateHover(int pointerId, Vector2 position, bool leave) {
+    auto it =
+        std::find_if(hovers_.begin(), hovers_.end(), [pointerId](const Hover& h) { return h.pointerId == pointerId; });
+    SceneObject* hit = leave ? nullptr : HitTest(position);
+    const Ref<SceneObject> enter = Nearest<IPointerEnterHandler>(hit);
+    const Ref<SceneObject> exit = Nearest<IPointerExitHandler>(hit);
+    if (it == hovers_.end()) {
+        if (!enter && !exit) return;
+        it = hovers_.insert(hovers_.end(), Hover{pointerId, {}, {}});
+    }
+    if (it->enter == enter && it->exit == exit) return;
+    const Hover before = *it;
+    it->enter = enter;
+    it->exit = exit;
+    PointerEventData data;
+    data.pointerId = pointerId;
+    data.position = position;
+    data.pressPosition = position;
+    if (before.exit && before.exit != exit)
+        Deliver<IPointerExitHandler>(world_, before.exit, [&data](IPointerExitHandler& h) { h.OnPointerExit(data); });
+    if (enter && enter != before.enter)
+        Deliver<IPointerEnterHandler>(world_, enter, [&data](IPointerEnterHandler& h) { h.OnPointerEnter(data); });
+    if (!enter && !exit)
+        hovers_.erase(std::find_if(hovers_.begin(), hovers_.end(),
+                                   [pointerId](const Hover& h) { return h.pointerId == pointerId; }));
 }
 
 void PointerDispatcher::Down(int pointerId, Vector2 position) {

@@ -24,6 +24,9 @@ class World;
 /// - move while pressed: the first movement delivers OnBeginDrag, every movement OnDrag;
 /// - up: OnPointerUp to the press's up handler, then OnPointerClick when the nearest click handler at the up
 ///   position is the press's one, then OnEndDrag if it dragged; a cancel does the same without the click.
+/// Every event of a pointer also tracks what it is over: when the nearest enter handler at its position changes,
+/// the one it was over hears OnPointerExit and the new one OnPointerEnter; a finger that lifts leaves what it was
+/// over (the mouse stays).
 /// A handler that throws is logged with its object's name and ends only that call.
 ///
 /// Made beside the World after Input and destroyed before both; it registers itself as the World's
@@ -57,8 +60,16 @@ private:
         Ref<SceneObject> up, click, beginDrag, drag, endDrag; // nearest handler of each kind at the press
     };
 
+    /// What one pointer is over: the nearest enter and exit handlers at its last position.
+    struct Hover {
+        int pointerId = MOUSE_POINTER;
+        Ref<SceneObject> enter, exit;
+    };
+
     void Frame();
     void Dispatch(const PointerEvent& e);
+    /// Moves pointer `pointerId`'s hover to what is at `position` (nothing, with `leave`).
+    void UpdateHover(int pointerId, Vector2 position, bool leave);
     void Down(int pointerId, Vector2 position);
     void Move(Press& press, Vector2 position);
     void Release(int pointerId, Vector2 position, bool cancelled);
@@ -70,6 +81,7 @@ private:
     int hook_ = 0;
     Input* locatorOwner_ = nullptr;
     std::vector<Press> presses_;
+    std::vector<Hover> hovers_;
 };
 
 } // namespace eng

@@ -19,6 +19,21 @@ struct PointerEventData {
 // A component implementing one of these on the object a pointer hits, or on its nearest ancestor that has one,
 // receives that kind of event from the PointerDispatcher. Behaviours receive them only while active and enabled.
 
+/// A pointer came over it: the nearest enter handler under the pointer became this object.
+class IPointerEnterHandler {
+public:
+    virtual ~IPointerEnterHandler() = default;
+    virtual void OnPointerEnter(const PointerEventData& data) = 0;
+};
+
+/// The pointer that was over it left: the nearest exit handler under the pointer is another one now (or none),
+/// or the finger lifted.
+class IPointerExitHandler {
+public:
+    virtual ~IPointerExitHandler() = default;
+    virtual void OnPointerExit(const PointerEventData& data) = 0;
+};
+
 /// A pointer went down over it.
 class IPointerDownHandler {
 public:

@@ -1,5 +1,7 @@
 #include "framework/scripting/Igniter.h"
 
+#include "framework/core/EventSystemManager.h"
+
 #include "framework/core/HookPlayer.h"
 #include "framework/scripting/Trigger.h"
 
@@ -7,6 +9,10 @@
 #include "engine/physics/Collider.h"
 
 namespace Tavrin::Core {
+
+void Igniter::TouchEventSystem() {
+    if (EventSystemManager* manager = EventSystemManager::Instance()) manager->Wakeup();
+}
 
 void Igniter::Setup(Trigger& owner) {
     trigger = eng::Ref<Trigger>(&owner);

@@ -28,6 +28,9 @@ public:
 
     /// Binds the igniter to `owner`.
     virtual void Setup(Trigger& owner);
+    /// Makes sure the event-system manager exists, so pointer events reach UI elements and scene objects
+    /// (nothing while the application quits).
+    static void TouchEventSystem();
     /// `ExecuteTrigger(null)`.
     virtual void ExecuteTrigger();
     /// `ExecuteTrigger(target, NO_OBJECT)`.

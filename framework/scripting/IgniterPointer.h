@@ -8,6 +8,7 @@
 #include "engine/graphics/VisibilityHandler.h"
 #include "engine/input/KeyCode.h"
 #include "engine/pointer/ScenePointerHandlers.h"
+#include "engine/ui/PointerHandlers.h"
 
 #include <cstdint>
 
@@ -90,6 +91,7 @@ class IgniterMouseClick : public Igniter, public eng::IScenePointerClickHandler 
 public:
     ClickRule click;
 
+    void OnFirstFrame() override { TouchEventSystem(); }
     void OnScenePointerClick(const eng::ScenePointerData& data) override;
 
     template <class V> void Fields(V& v) { v("clickType", click.clickType); }
@@ -123,6 +125,7 @@ class IgniterMouseHold : public Igniter,
 public:
     PointerHoldRule hold;
 
+    void OnFirstFrame() override { TouchEventSystem(); }
     void OnScenePointerDown(const eng::ScenePointerData& data) override;
     void OnScenePointerUp(const eng::ScenePointerData& data) override;
     void OnScenePointerExit(const eng::ScenePointerData& data) override;
@@ -158,6 +161,7 @@ public:
 /// ray hits now into storeWorldPosition (read for its own object).
 class IgniterRaycastMousePosition : public Igniter, public eng::IScenePointerClickHandler {
 public:
+    void OnFirstFrame() override { TouchEventSystem(); }
     IgniterPointerButton mouseButton = IgniterPointerButton::Left;
     Variables::VariableProperty storeWorldPosition;
 
@@ -167,6 +171,22 @@ public:
         v("mouseButton", mouseButton);
         v("storeWorldPosition", storeWorldPosition);
     }
+};
+
+/// Fires when a pointer comes over the object: a UI element it carries, or its collider.
+class IgniterOnMouseEnterUI : public Igniter, public eng::IPointerEnterHandler, public eng::IScenePointerEnterHandler {
+public:
+    void OnFirstFrame() override { TouchEventSystem(); }
+    void OnPointerEnter(const eng::PointerEventData&) override { ExecuteTrigger(); }
+    void OnScenePointerEnter(const eng::ScenePointerData&) override { ExecuteTrigger(); }
+};
+
+/// Fires when a pointer leaves the object: a UI element it carries, or its collider.
+class IgniterOnMouseExitUI : public Igniter, public eng::IPointerExitHandler, public eng::IScenePointerExitHandler {
+public:
+    void OnFirstFrame() override { TouchEventSystem(); }
+    void OnPointerExit(const eng::PointerEventData&) override { ExecuteTrigger(); }
+    void OnScenePointerExit(const eng::ScenePointerData&) override { ExecuteTrigger(); }
 };
 
 /// Fires when the object's renderer comes into view of a camera.

@@ -91,6 +91,8 @@ void RegisterScriptingTypes() {
         registry.Register<IgniterWhileMouseDown, Igniter>("IgniterWhileMouseDown", NS);
         registry.Register<IgniterMouseEnter, Igniter>("IgniterMouseEnter", NS);
         registry.Register<IgniterMouseExit, Igniter>("IgniterMouseExit", NS);
+        registry.Register<IgniterOnMouseEnterUI, Igniter>("IgniterOnMouseEnterUI", NS);
+        registry.Register<IgniterOnMouseExitUI, Igniter>("IgniterOnMouseExitUI", NS);
         registry.Register<IgniterHoverPressKey, Igniter>("IgniterHoverPressKey", NS);
         registry.Register<IgniterHoverHoldKey, Igniter>("IgniterHoverHoldKey", NS);
         registry.Register<IgniterCursorRaycast, Igniter>("IgniterCursorRaycast", NS);

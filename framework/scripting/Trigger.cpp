@@ -65,6 +65,7 @@ Trigger::Platforms Trigger::PlatformOf(const eng::World& world) {
 }
 
 void Trigger::OnCreated() {
+    Igniter::TouchEventSystem();
     eng::Ref<Igniter> platform;
     if (igniters.TryGetValue(static_cast<std::int32_t>(PlatformOf(GetWorld())), platform) && platform) {
         platform->SetEnabled(true);

@@ -27,8 +27,6 @@ class Igniter;
 
 /// Starts level scripts: when one of its igniters fires, it runs its items (Actions and Conditions components)
 /// in order with the igniter's invoker as target.
-///
-/// Not here yet: touching the event-system manager at start-up (there is none yet).
 class Trigger : public eng::Behavior {
 public:
     /// Platform classes an igniter can be stored for.

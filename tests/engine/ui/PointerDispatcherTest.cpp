@@ -43,6 +43,19 @@ private:
     }
 };
 
+/// Writes down enters and exits as "enter NAME FINGER".
+class HoverRecorder : public eng::Behavior, public eng::IPointerEnterHandler, public eng::IPointerExitHandler {
+public:
+    std::vector<std::string>* log = nullptr;
+    void OnPointerEnter(const PointerEventData& d) override { Note("enter", d); }
+    void OnPointerExit(const PointerEventData& d) override { Note("exit", d); }
+
+private:
+    void Note(const char* kind, const PointerEventData& d) {
+        log->push_back(std::string(kind) + " " + Object().Name() + " " + std::to_string(d.pointerId));
+    }
+};
+
 class ClickOnly : public eng::Behavior, public eng::IPointerClickHandler {
 public:
     void OnPointerClick(const PointerEventData&) override { throw std::runtime_error("boom"); }
@@ -191,6 +204,27 @@ TEST_F(PointerDispatcherTest, DeliversEachKindToTheNearestHandlerWithItsData) {
     input.QueueEvent(eng::InputEvent::Pointer(PointerKind::Up, {150, 930}, eng::MOUSE_POINTER, 1));
     Frames(1);
     EXPECT_EQ(rec.log, (std::vector<std::string>{"down 0", "begin 0", "drag 0", "up 0", "end 0"}));
+}
+
+TEST_F(PointerDispatcherTest, PointersEnterAndLeaveWhatTheyAreOverAndALiftedFingerLeaves) {
+    std::vector<std::string> log;
+    auto& panel = MakeUi("panel", canvas.Object(), {100, 100, 400, 400});
+    panel.Object().AddComponent<eng::Image>();
+    panel.Object().AddComponent<HoverRecorder>().log = &log;
+    auto& badge = MakeUi("badge", panel.Object(), {0, 0, 100, 100});
+    badge.Object().AddComponent<eng::Image>();
+    badge.Object().AddComponent<HoverRecorder>().log = &log;
+    const int mouse = eng::MOUSE_POINTER;
+    Pointer(PointerKind::Move, 50, 50, mouse);   // over nothing
+    Pointer(PointerKind::Move, 300, 300, mouse); // the panel
+    Pointer(PointerKind::Move, 310, 300, mouse); // still the panel: nothing new
+    Pointer(PointerKind::Move, 150, 150, mouse); // the badge on it
+    Pointer(PointerKind::Move, 600, 600, mouse); // off everything
+    Pointer(PointerKind::Down, 150, 150, 2);     // a finger on the badge...
+    Pointer(PointerKind::Up, 150, 150, 2);       // ...leaves when it lifts
+    Frames(1);
+    EXPECT_EQ(log, (std::vector<std::string>{"enter panel -1", "exit panel -1", "enter badge -1", "exit badge -1",
+                                             "enter badge 2", "exit badge 2"}));
 }
 
 TEST_F(PointerDispatcherTest, ThrowingHandlerIsLoggedAndEndsOnlyItsOwnCall) {

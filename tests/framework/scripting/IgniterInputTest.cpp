@@ -1,3 +1,4 @@
+#include "framework/core/EventSystemManager.h"
 #include "framework/scripting/ConditionInputKey.h"
 #include "framework/scripting/IgniterKeys.h"
 #include "framework/scripting/IgniterPointer.h"
@@ -162,6 +163,17 @@ TEST_F(IgniterInputTest, ClickIgnitersHearOnlyTheirButton) {
     click.button = 0;
     left.OnScenePointerClick(click);
     EXPECT_EQ(trace.Names(), (std::vector<std::string>{"right", "left"}));
+}
+
+TEST_F(IgniterInputTest, UiEnterAndExitIgnitersHearUiElementsAndCollidersAndWakeTheEventSystem) {
+    auto& enter = Make<IgniterOnMouseEnterUI>("enter");
+    auto& exit = Make<IgniterOnMouseExitUI>("exit");
+    Frames(1);
+    EXPECT_NE(W().FindFirst<EventSystemManager>(), nullptr) << "touched before the first frame";
+    enter.OnPointerEnter(eng::PointerEventData{});
+    exit.OnPointerExit(eng::PointerEventData{});
+    enter.OnScenePointerEnter(eng::ScenePointerData{});
+    EXPECT_EQ(trace.Names(), (std::vector<std::string>{"enter", "exit", "enter"}));
 }
 
 TEST_F(IgniterInputTest, InputConditionsReadTheStateOfThisFrame) {

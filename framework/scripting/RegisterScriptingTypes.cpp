@@ -30,6 +30,7 @@
 #include "framework/scripting/IgniterStart.h"
 #include "framework/scripting/IgniterVariable.h"
 #include "framework/scripting/IgniterVolumes.h"
+#include "framework/scripting/RegisterFlowTypes.h"
 #include "framework/scripting/TargetDirection.h"
 #include "framework/scripting/TargetPosition.h"
 #include "framework/scripting/TargetSceneObject.h"
@@ -144,6 +145,7 @@ void RegisterScriptingTypes() {
         registry.AddEnum(eng::EnumOf<ActionListVariableLoop::Source>());
         registry.AddEnum(eng::EnumOf<ActionListVariableSelect::Select>());
     }
+    RegisterFlowTypes();
 }
 
 } // namespace Tavrin

@@ -1,0 +1,10 @@
+#include "framework/core/ActionMethods.h"
+
+namespace Tavrin::Core {
+
+bool ActionMethods::InstantExecute(eng::SceneObject*, ActionArray&, int) {
+    events.Invoke();
+    return true;
+}
+
+} // namespace Tavrin::Core

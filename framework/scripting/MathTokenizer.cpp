@@ -4,6 +4,8 @@
 
 #include "engine/core/NumberText.h"
 
+#include <fmt/format.h>
+
 #include <optional>
 #include <string>
 
@@ -13,7 +15,6 @@ namespace {
 
 constexpr std::string_view TOKEN_NAMES[] = {"EOF",    "Add",        "Subtract",    "Multiply",
                                             "Divide", "OpenParens", "CloseParens", "Number"};
-/// Shown for a byte that starts no well-formed UTF-8 character, as a text decoder would show it.
 constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 /// Longer numbers are cut in messages.
 constexpr std::size_t MESSAGE_NUMBER_LENGTH = 40;
@@ -64,6 +65,14 @@ bool IsWhiteSpace(char32_t c) {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+/// A character as a message shows it: itself, a control character by its code ("U+0000"), a malformed byte as
+/// the replacement character, as a text decoder would show it.
+std::string Shown(std::string_view bytes, const Character& c) {
+    if (!c.valid) return std::string(REPLACEMENT_CHARACTER);
+    if (c.code < 0x20 || c.code == 0x7F) return fmt::format("U+{:04X}", static_cast<std::uint32_t>(c.code));
+    return std::string(bytes);
 }
 
 std::string Shortened(std::string_view number) {
@@ -142,8 +151,7 @@ void Tokenizer::NextToken() {
         return;
     }
 
-    throw ExpressionError("Unexpected character: " +
-                          std::string(c.valid ? text_.substr(at_, c.length) : REPLACEMENT_CHARACTER));
+    throw ExpressionError("Unexpected character: " + Shown(text_.substr(at_, c.length), c));
 }
 
 } // namespace Tavrin::Variables::Math

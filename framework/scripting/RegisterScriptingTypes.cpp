@@ -31,6 +31,7 @@
 #include "framework/scripting/IgniterVariable.h"
 #include "framework/scripting/IgniterVolumes.h"
 #include "framework/scripting/RegisterFlowTypes.h"
+#include "framework/scripting/RegisterVariableActionTypes.h"
 #include "framework/scripting/TargetDirection.h"
 #include "framework/scripting/TargetPosition.h"
 #include "framework/scripting/TargetSceneObject.h"
@@ -146,6 +147,7 @@ void RegisterScriptingTypes() {
         registry.AddEnum(eng::EnumOf<ActionListVariableSelect::Select>());
     }
     RegisterFlowTypes();
+    RegisterVariableActionTypes();
 }
 
 } // namespace Tavrin

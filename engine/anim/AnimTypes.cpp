@@ -1,6 +1,7 @@
 #include "engine/anim/AnimTypes.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/anim/LookAtConstraint.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -9,6 +10,7 @@ void RegisterAnimTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
     registry.Register<Animator, Behavior>("Animator", "");
     registry.AddEnum(EnumOf<AnimatorParameterKind>());
+    registry.Register<LookAtConstraint, Behavior>("LookAtConstraint", "");
 }
 
 } // namespace eng

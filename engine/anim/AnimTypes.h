@@ -2,8 +2,8 @@
 
 namespace eng {
 
-/// Registers the Animator (and its parameter kinds) with the TypeRegistry so scene files can place it.
-/// Registering again is a no-op.
+/// Registers the Animator (and its parameter kinds) and the LookAtConstraint with the TypeRegistry so scene files
+/// can place them. Registering again is a no-op.
 void RegisterAnimTypes();
 
 } // namespace eng

@@ -23,9 +23,10 @@ namespace Tavrin::Audio {
 
 /// A clip argument of the AudioManager: a clip, an asset field naming one, or none.
 struct ClipArg {
-    ClipArg(std::nullptr_t) {}                                                 // NOLINT
-    ClipArg(std::shared_ptr<eng::AudioClip> c) : clip(std::move(c)) {}         // NOLINT
-    ClipArg(const eng::AssetRef<eng::AudioClip>& field) : clip(field.asset) {} // NOLINT
+    // Implicit on purpose: callers pass whichever they hold.
+    ClipArg(std::nullptr_t) {}                                                 // NOLINT(google-explicit-constructor)
+    ClipArg(std::shared_ptr<eng::AudioClip> c) : clip(std::move(c)) {}         // NOLINT(google-explicit-constructor)
+    ClipArg(const eng::AssetRef<eng::AudioClip>& field) : clip(field.asset) {} // NOLINT(google-explicit-constructor)
     std::shared_ptr<eng::AudioClip> clip;
 };
 

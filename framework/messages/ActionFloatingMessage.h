@@ -44,6 +44,7 @@ public:
         v("offset", offset);
     }
 
+    /// Set by Stop; the running wait reads it.
     bool forceStop = false;
 };
 

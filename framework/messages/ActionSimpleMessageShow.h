@@ -35,6 +35,7 @@ public:
         v("time", time);
     }
 
+    /// Set by Stop; the running wait reads it.
     bool forceStop = false;
 };
 

@@ -27,6 +27,8 @@
 #include "engine/ui/UiTypes.h"
 #include "framework/audio/RegisterAudioTypes.h"
 #include "framework/characters/RegisterCharactersTypes.h"
+#include "framework/localization/RegisterLocalizationTypes.h"
+#include "framework/messages/RegisterMessagesTypes.h"
 #include "framework/scripting/RegisterScriptingTypes.h"
 
 void RegisterGameTypes() {
@@ -42,6 +44,8 @@ void RegisterGameTypes() {
     Tavrin::RegisterScriptingTypes(); // with the variables, the event bus and the core before it
     Tavrin::RegisterAudioTypes();
     Tavrin::RegisterCharactersTypes();
+    Tavrin::RegisterLocalizationTypes();
+    Tavrin::RegisterMessagesTypes();
     RegisterLevelsTypes();
     RegisterAdsTypes();
 

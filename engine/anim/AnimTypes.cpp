@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Humanoid.h"
+#include "engine/anim/LookAtConstraint.h"
 #include "engine/core/TypeRegistry.h"
 
 namespace eng {
@@ -12,6 +13,7 @@ void RegisterAnimTypes() {
     registry.AddEnum(EnumOf<AnimatorParameterKind>());
     registry.Register<Humanoid, Component>("Humanoid", "");
     registry.AddEnum(EnumOf<HumanBone>());
+    registry.Register<LookAtConstraint, Behavior>("LookAtConstraint", "");
 }
 
 } // namespace eng

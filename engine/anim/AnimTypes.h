@@ -2,8 +2,8 @@
 
 namespace eng {
 
-/// Registers the Animator (and its parameter kinds) and the Humanoid (and its bones) with the TypeRegistry so scene
-/// files can place them. Registering again is a no-op.
+/// Registers the Animator (and its parameter kinds), the Humanoid (and its bones) and the LookAtConstraint with the
+/// TypeRegistry so scene files can place them. Registering again is a no-op.
 void RegisterAnimTypes();
 
 } // namespace eng

@@ -41,6 +41,10 @@ Font::VerticalMetrics Font::Metrics(float pixelSize) const {
     return {static_cast<float>(ascent) * s, static_cast<float>(descent) * s, static_cast<float>(gap) * s};
 }
 
+bool Font::HasGlyph(char32_t codepoint) const {
+    return stbtt_FindGlyphIndex(&impl_->info, static_cast<int>(codepoint)) != 0;
+}
+
 float Font::Advance(char32_t codepoint, float pixelSize) const {
     int advance = 0, bearing = 0;
     stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(codepoint), &advance, &bearing);

@@ -35,6 +35,8 @@ public:
     [[nodiscard]] static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
 
     VerticalMetrics Metrics(float pixelSize) const;
+    /// Whether the font draws `codepoint` with a glyph of its own (the others show the font's missing-glyph box).
+    bool HasGlyph(char32_t codepoint) const;
     /// How far the pen moves after `codepoint`.
     float Advance(char32_t codepoint, float pixelSize) const;
     /// The adjustment between two neighbouring glyphs (usually 0 or negative).

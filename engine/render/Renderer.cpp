@@ -122,7 +122,7 @@ void Renderer::DrawFrame(World& world, int width, int height) {
             gl_.Viewport(0, 0, width, height);
         }
     }
-    ui_->Draw(world, width, height);
+    ui_->Draw(world, width, height, camera);
     gl_.UseProgram(0);
 
     if (const GLenum e = gl_.GetError(); e != GL_NO_ERROR && !glErrorLogged_) {

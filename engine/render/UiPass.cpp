@@ -1,5 +1,6 @@
 #include "engine/render/UiPass.h"
 
+#include "engine/camera/Camera.h"
 #include "engine/core/World.h"
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
@@ -83,22 +84,33 @@ UiPass::~UiPass() {
     gl_.DeleteVertexArrays(1, &vao_);
 }
 
-void UiPass::AddQuad(const Rect& r, float u0, float v0, float u1, float v1, Color c) {
-    const float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
-    // v0 belongs to the top edge: atlas rows run top-down.
-    const float corners[6][4] = {{x0, y0, u0, v1}, {x1, y0, u1, v1}, {x1, y1, u1, v0},
-                                 {x0, y0, u0, v1}, {x1, y1, u1, v0}, {x0, y1, u0, v0}};
-    for (const auto& k : corners)
-        batch_.insert(batch_.end(), {k[0], k[1], k[2], k[3], c.r, c.g, c.b, c.a});
+Vector2 UiPass::Plane::ToScreen(float x, float y) const {
+    const Vector3 world = transform->TransformPoint({x / pixelsPerUnit, y / pixelsPerUnit, 0.0f});
+    const Vector3 screen = camera->WorldToScreenPoint(world);
+    return {screen.x, screen.y};
 }
 
-bool UiPass::AddText(const Text& text, const Rect& rect, float scale) {
+void UiPass::AddQuad(const Rect& r, float u0, float v0, float u1, float v1, Color c, const Plane* plane) {
+    const float x0 = r.xMin(), y0 = r.yMin(), x1 = r.xMax(), y1 = r.yMax();
+    // Corners counter-clockwise from the bottom left; v0 belongs to the top edge: atlas rows run top-down.
+    Vector2 p[4] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+    if (plane)
+        for (Vector2& corner : p)
+            corner = plane->ToScreen(corner.x, corner.y);
+    const float uv[4][2] = {{u0, v1}, {u1, v1}, {u1, v0}, {u0, v0}};
+    for (const int k : {0, 1, 2, 0, 2, 3})
+        batch_.insert(batch_.end(), {p[k].x, p[k].y, uv[k][0], uv[k][1], c.r, c.g, c.b, c.a});
+}
+
+bool UiPass::AddText(const Text& text, const Rect& rect, float scale, float alpha, const Plane* plane) {
     if (!font_ || text.text.empty()) return true;
     float px = std::round(static_cast<float>(text.fontSize) * scale);
     if (!(px >= 1.0f)) return true; // also NaN
     px = px < MAX_PIXEL_SIZE ? px : MAX_PIXEL_SIZE;
     const TextLayout layout = LayoutText(*font_, text.text, px, rect, text.alignment);
     const float inv = 1.0f / static_cast<float>(atlas_.Size());
+    Color color = text.color;
+    color.a *= alpha;
     for (const PlacedGlyph& g : layout.glyphs) {
         const std::optional<GlyphAtlas::Entry> e = atlas_.Get(*font_, g.codepoint, static_cast<int>(px));
         if (!e) return false;
@@ -107,23 +119,67 @@ bool UiPass::AddText(const Text& text, const Rect& rect, float scale) {
         const float top = std::round(g.baseline) + static_cast<float>(e->top);
         AddQuad(Rect::MinMaxRect(x, top - static_cast<float>(e->height), x + static_cast<float>(e->width), top),
                 static_cast<float>(e->x) * inv, static_cast<float>(e->y) * inv,
-                static_cast<float>(e->x + e->width) * inv, static_cast<float>(e->y + e->height) * inv, text.color);
+                static_cast<float>(e->x + e->width) * inv, static_cast<float>(e->y + e->height) * inv, color, plane);
     }
     return true;
 }
 
-bool UiPass::Build(const World& world) {
-    batch_.clear();
+bool UiPass::BuildWorldCanvases(const World& world, const Camera& camera) {
     const float solid = (static_cast<float>(atlas_.SolidTexel()) + 0.5f) / static_cast<float>(atlas_.Size());
     bool fitted = true;
-    for (const UiDrawItem& item : UiDrawOrder(world)) {
+    const Canvas* canvas = nullptr;
+    Plane plane;
+    bool visible = false;
+    for (const UiDrawItem& item : WorldUiDrawOrder(world)) {
+        if (item.canvas != canvas) {
+            canvas = item.canvas;
+            plane = {&canvas->GetTransform(), &camera, 1.0f};
+            const Transform& t = *plane.transform;
+            const Vector3 origin = camera.WorldToScreenPoint(t.TransformPoint({0.0f, 0.0f, 0.0f}));
+            // A canvas whose origin is behind the near plane is left out rather than drawn turned inside out.
+            visible = origin.z > camera.nearClipPlane;
+            if (visible) {
+                const Vector3 x = camera.WorldToScreenPoint(t.TransformPoint({1.0f, 0.0f, 0.0f}));
+                const Vector3 y = camera.WorldToScreenPoint(t.TransformPoint({0.0f, 1.0f, 0.0f}));
+                const float ppuX = Vector2{x.x - origin.x, x.y - origin.y}.Magnitude();
+                const float ppuY = Vector2{y.x - origin.x, y.y - origin.y}.Magnitude();
+                plane.pixelsPerUnit = ppuX > ppuY ? ppuX : ppuY;
+                visible = plane.pixelsPerUnit > 1e-4f;
+            }
+        }
+        if (!visible || !(item.alpha > 0.0f)) continue;
+        const float ppu = plane.pixelsPerUnit;
+        const Rect r = item.screenRect;
+        const Rect layout{r.x * ppu, r.y * ppu, r.width * ppu, r.height * ppu};
         for (const auto& c : item.object->Components()) {
             if (c->IsDestroyed()) continue;
             if (const auto* image = dynamic_cast<const Image*>(c.get())) {
-                if (image->IsActiveAndEnabled()) AddQuad(item.screenRect, solid, solid, solid, solid, image->color);
+                Color color = image->color;
+                color.a *= item.alpha;
+                if (image->IsActiveAndEnabled()) AddQuad(layout, solid, solid, solid, solid, color, &plane);
+            } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
+                if (text->IsActiveAndEnabled()) fitted = AddText(*text, layout, ppu, item.alpha, &plane) && fitted;
+            }
+        }
+    }
+    return fitted;
+}
+
+bool UiPass::Build(const World& world, const Camera* camera) {
+    batch_.clear();
+    const float solid = (static_cast<float>(atlas_.SolidTexel()) + 0.5f) / static_cast<float>(atlas_.Size());
+    bool fitted = camera == nullptr || BuildWorldCanvases(world, *camera);
+    for (const UiDrawItem& item : UiDrawOrder(world)) {
+        if (!(item.alpha > 0.0f)) continue;
+        for (const auto& c : item.object->Components()) {
+            if (c->IsDestroyed()) continue;
+            if (const auto* image = dynamic_cast<const Image*>(c.get())) {
+                Color color = image->color;
+                color.a *= item.alpha;
+                if (image->IsActiveAndEnabled()) AddQuad(item.screenRect, solid, solid, solid, solid, color);
             } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
                 if (text->IsActiveAndEnabled())
-                    fitted = AddText(*text, item.screenRect, item.canvas->ScaleFactor()) && fitted;
+                    fitted = AddText(*text, item.screenRect, item.canvas->ScaleFactor(), item.alpha) && fitted;
             }
         }
     }
@@ -140,11 +196,11 @@ void UiPass::Upload() {
     atlas_.ClearDirty();
 }
 
-void UiPass::Draw(const World& world, int width, int height) {
-    if (!Build(world)) {
+void UiPass::Draw(const World& world, int width, int height, const Camera* camera) {
+    if (!Build(world, camera)) {
         // Full: start the atlas over with only this frame's glyphs; what still does not fit is left out.
         atlas_.Reset();
-        Build(world);
+        Build(world, camera);
     }
     if (batch_.empty()) return;
 

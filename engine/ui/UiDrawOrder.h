@@ -15,13 +15,18 @@ class World;
 struct UiDrawItem {
     SceneObject* object = nullptr;
     UiRect* rect = nullptr;
-    Rect screenRect;                ///< pixels, bottom-left origin
+    /// Pixels, bottom-left origin; for a world-space canvas, canvas units in the canvas object's local plane.
+    Rect screenRect;
     const Canvas* canvas = nullptr; ///< the root canvas it belongs to
+    /// The CanvasGroup alphas on the object and its ancestors multiplied, each clamped to [0, 1].
+    float alpha = 1.0f;
 };
 
-/// Every active object with a UiRect under the World's enabled root canvases (those with no Canvas above them), in
-/// drawing order: canvases by ascending sortOrder, equal orders in hierarchy order; inside a canvas parents before
-/// children and earlier siblings before later ones. Later items are drawn over earlier ones.
+/// Every active object with a UiRect under the World's enabled screen-space root canvases (those with no Canvas
+/// above them), in drawing order: canvases by ascending sortOrder, equal orders in hierarchy order; inside a
+/// canvas parents before children and earlier siblings before later ones. Later items are drawn over earlier ones.
 std::vector<UiDrawItem> UiDrawOrder(const World& world);
+/// The same for the world-space root canvases.
+std::vector<UiDrawItem> WorldUiDrawOrder(const World& world);
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/Slider.h"
@@ -15,6 +16,8 @@ namespace eng {
 void RegisterUiTypes() {
     TypeRegistry& registry = TypeRegistry::Instance();
     registry.Register<Canvas, Behavior>("Canvas", "");
+    registry.AddEnum(EnumOf<Canvas::RenderMode>());
+    registry.Register<CanvasGroup, Behavior>("CanvasGroup", "");
     registry.Register<UiRect, Component>("UiRect", "");
     registry.Register<Visual, Behavior>("Visual", "");
     registry.Register<Image, Visual>("Image", "");

@@ -2,6 +2,7 @@
 
 #include "framework/audio/AudioManager.h"
 
+#include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/math/Mathf.h"
 #include "engine/math/SmoothDamp.h"
@@ -52,6 +53,20 @@ void AudioBuffer::Stop(float fadeDuration) {
 std::shared_ptr<eng::AudioClip> AudioBuffer::GetAudioClip() const {
     eng::AudioSource* source = audio.Get();
     return source ? source->clip.asset : nullptr;
+}
+
+void AudioBuffer::SetPosition(eng::Vector3 position) {
+    if (eng::AudioSource* source = audio.Get()) source->GetTransform().SetPosition(position);
+}
+
+void AudioBuffer::SetPitch(float pitch) {
+    if (eng::AudioSource* source = audio.Get()) source->pitch = pitch;
+}
+
+void AudioBuffer::SetSpatialBlend(float spatialBlend) {
+    // The engine has no separate switch for spatialisation: a blend of 0 plays flat.
+    if (eng::AudioSource* source = audio.Get())
+        source->spatialBlend = eng::math::Approximately(spatialBlend, 0.0f) ? 0.0f : spatialBlend;
 }
 
 void AudioBuffer::StopAndClear() {

@@ -3,6 +3,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
 
 #include <cstdint>
 #include <memory>
@@ -33,8 +34,15 @@ public:
     void Stop(float fadeDuration = 0.0f);
     /// The source's current clip, or null.
     std::shared_ptr<eng::AudioClip> GetAudioClip() const;
+    /// Moves the source's object to `position` (world units).
+    void SetPosition(eng::Vector3 position);
+    /// The source's playback rate.
+    void SetPitch(float pitch);
+    /// How positioned the source plays: 0 flat to 1 fully positioned.
+    void SetSpatialBlend(float spatialBlend);
 
-    /// Name of the output group of the current play (the engine has no mixer groups yet).
+    /// Name of the output group of the current play. The engine mixes every source into one output, so the
+    /// name is kept for inspection and has no audible effect.
     const std::string& Mixer() const { return mixer; }
 
     /// The source that plays; a child object of the manager.

@@ -2,6 +2,7 @@
 #include "engine/render/Font.h"
 #include "engine/render/TextLayout.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -148,6 +149,71 @@ TEST_F(UiRenderTest, WithoutItsFontTheRendererStillDrawsAndWarnsOnce) {
     EXPECT_TRUE(ColorNear(p.At(50, 50), {0, 1, 0, 1}));
     EXPECT_EQ(log.Count(eng::LogLevel::Warning), 1);
     EXPECT_TRUE(log.Contains(eng::LogLevel::Warning, "font"));
+}
+
+TEST_F(UiRenderTest, CanvasGroupsFadeWhatIsBelowThem) {
+    auto& canvas = MakeCanvas("Canvas");
+    auto& half = MakeUi("Half", canvas.Object(), {0, 0, 160, 240});
+    half.AddComponent<eng::CanvasGroup>().alpha = 0.5f;
+    MakeImage("White", half, {0, 0, 80, 240}, {1, 1, 1, 1});
+    auto& quarter = MakeUi("Quarter", half, {80, 0, 80, 240});
+    quarter.AddComponent<eng::CanvasGroup>().alpha = 0.5f;
+    MakeImage("Grey", quarter, {0, 0, 80, 240}, {1, 1, 1, 1});
+    MakeImage("Plain", canvas.Object(), {160, 0, 160, 240}, {1, 1, 1, 1});
+    const Picture p = Render();
+    EXPECT_TRUE(ColorNear(p.At(40, 100), {0.5f, 0.5f, 0.5f, 1}, 2.5f / 255.0f));
+    EXPECT_TRUE(ColorNear(p.At(120, 100), {0.25f, 0.25f, 0.25f, 1}, 2.5f / 255.0f));
+    EXPECT_TRUE(ColorNear(p.At(240, 100), {1, 1, 1, 1}));
+}
+
+TEST_F(UiRenderTest, AWorldSpaceCanvasIsDrawnWhereTheCameraSeesItsPlane) {
+    eng::Camera& camera = MakeCamera("Camera", {0, 0, 0}, {0, 0, 1});
+    auto& canvas = MakeCanvas("Label");
+    canvas.renderMode = eng::Canvas::RenderMode::WorldSpace;
+    canvas.Object().GetComponent<eng::UiRect>()->sizeDelta = {200, 100};
+    eng::Transform& t = canvas.GetTransform();
+    t.SetPosition({1, 0.5f, 5});
+    t.SetLocalScale({0.01f, 0.01f, 0.01f}); // 2 x 1 world units
+    auto& fill = MakeUi("Fill", canvas.Object(), {0, 0, 0, 0});
+    auto* rect = fill.GetComponent<eng::UiRect>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    fill.AddComponent<eng::Image>().color = {0, 1, 0, 1};
+
+    const Picture p = Render();
+    const eng::Vector3 lowLeft = camera.WorldToScreenPoint({0, 0, 5});
+    const eng::Vector3 highRight = camera.WorldToScreenPoint({2, 1, 5});
+    const eng::Vector3 centre = camera.WorldToScreenPoint({1, 0.5f, 5});
+    EXPECT_TRUE(ColorNear(p.At(centre), {0, 1, 0, 1}));
+    EXPECT_TRUE(ColorNear(p.At(lowLeft.x + 2, lowLeft.y + 2), {0, 1, 0, 1}));
+    EXPECT_TRUE(ColorNear(p.At(highRight.x - 2, highRight.y - 2), {0, 1, 0, 1}));
+    EXPECT_FALSE(ColorNear(p.At(lowLeft.x - 3, centre.y), {0, 1, 0, 1}));
+    EXPECT_FALSE(ColorNear(p.At(centre.x, highRight.y + 3), {0, 1, 0, 1}));
+
+    t.SetPosition({1, 0.5f, -5}); // behind the camera: left out
+    const Picture behind = Render();
+    for (const float x : {40.0f, 160.0f, 280.0f})
+        EXPECT_FALSE(ColorNear(behind.At(x, 120), {0, 1, 0, 1})) << x;
+}
+
+TEST_F(UiRenderTest, CyrillicAndGreekTextDrawsTheFontsOwnGlyphs) {
+    std::string error;
+    const auto font = eng::Font::Load(options.fontPath, error);
+    ASSERT_TRUE(font) << error;
+    for (const char32_t c : {U'Ж', U'я', U'Ё', U'Ω', U'ς', U'Ύ', U'ß', U'é'})
+        EXPECT_TRUE(font->HasGlyph(c)) << static_cast<std::uint32_t>(c);
+    EXPECT_FALSE(font->HasGlyph(U'\uE000')) << "a private-use code point has none";
+
+    // Each word draws about as wide as its layout: missing glyphs would all be the same box.
+    for (const char* word : {"Сообщения", "Μηνύματα"}) {
+        auto& canvas = MakeCanvas("Canvas");
+        MakeText("Label", canvas.Object(), {10, 10, 300, 220}, word, eng::TextAlignment::MiddleCenter);
+        const Rect ink = Ink(Render());
+        const Rect layout =
+            eng::LayoutText(*font, word, 40, {10, 10, 300, 220}, eng::TextAlignment::MiddleCenter).bounds;
+        EXPECT_GT(ink.width, 0.9f * layout.width) << word;
+        W().DestroyImmediate(canvas.Object());
+    }
 }
 
 } // namespace

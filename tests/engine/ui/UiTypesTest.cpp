@@ -18,7 +18,9 @@ TEST(UiTypesTest, RegistersEveryTypeWithItsSceneFileKeys) {
     eng::RegisterUiTypes();
     eng::RegisterUiTypes();
     const std::map<std::string, std::vector<std::string>> expected = {
-        {"Canvas", {"sortOrder", "referenceWidth", "referenceHeight", "matchWidthOrHeight"}},
+        {"Canvas",
+         {"sortOrder", "referenceWidth", "referenceHeight", "matchWidthOrHeight", "renderMode", "worldCamera"}},
+        {"CanvasGroup", {"alpha"}},
         {"UiRect", {"anchorMin", "anchorMax", "pivot", "sizeDelta", "anchoredPosition"}},
         {"Image", {"raycastTarget", "color", "sprite"}},
         {"Text", {"raycastTarget", "text", "fontSize", "color", "alignment"}},
@@ -37,6 +39,8 @@ TEST(UiTypesTest, RegistersEveryTypeWithItsSceneFileKeys) {
     EXPECT_EQ(v, static_cast<std::int64_t>(eng::Slider::Direction::TopToBottom));
     EXPECT_TRUE(r.Enums().at("TextAlignment")->Parse("LowerRight", v));
     EXPECT_EQ(v, static_cast<std::int64_t>(eng::TextAlignment::LowerRight));
+    EXPECT_TRUE(r.Enums().at("Canvas.RenderMode")->Parse("WorldSpace", v));
+    EXPECT_EQ(v, 2);
 }
 
 } // namespace

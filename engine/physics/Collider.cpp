@@ -1,9 +1,14 @@
 #include "engine/physics/Collider.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
 
 namespace eng {
+
+void Collider::Ranges(FieldRanges& r) {
+    r.Finite("center");
+}
 
 Collider::~Collider() {
     // Freed without its disabled hook (a World torn down after a quit): leave no dangling entry behind.

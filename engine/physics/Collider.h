@@ -9,6 +9,7 @@
 
 namespace eng {
 
+class FieldRanges;
 class PhysicsWorld;
 struct ColliderShape;
 
@@ -33,6 +34,7 @@ public:
         v("isTrigger", isTrigger);
         v("center", center);
     }
+    static void Ranges(FieldRanges& r);
 
     ~Collider() override;
     /// Joins the World's PhysicsWorld, when there is one.
@@ -60,6 +62,10 @@ private:
     virtual std::array<float, 3> ShapeFields() const = 0;
     /// What is wrong with the fields, for a one-line warning; empty when they are fine.
     virtual std::string_view FieldFault() const { return {}; }
+    /// Whether it counts as a body of its own for contacts (a character controller).
+    virtual bool ActsAsBody() const { return false; }
+    /// Whether its shape stays upright in the world, whatever its object's rotation.
+    virtual bool Upright() const { return false; }
 
     PhysicsWorld* physics_ = nullptr;
     std::int32_t physicsSlot_ = -1; // index in the physics world's table

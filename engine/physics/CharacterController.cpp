@@ -24,9 +24,10 @@ constexpr int SLIDE_PLANES = 3;
 constexpr float BACKOFF = 1e-4f;
 // Shorter sweeps are not made (metres).
 constexpr float SHORTEST = 1e-5f;
-// The look at the surface below a contact on the lower cap: from this far above it, and this far in towards
-// the capsule's axis (metres).
-constexpr float PROBE_ABOVE = 0.02f;
+// The look at the surface beside a contact on the lower cap: from this far above it (more than the 4 cm by which
+// Bullet rounds the edges of boxes, which puts the contact below the face), and this far to either side of it
+// (metres).
+constexpr float PROBE_ABOVE = 0.05f;
 constexpr float PROBE_IN = 0.002f;
 // A step try may end this much above `stepOffset` (metres), for the rounding of the sweeps.
 constexpr float CLIMB_TOLERANCE = 1e-3f;
@@ -47,6 +48,7 @@ struct Try {
     bool blocked = false; // the sideways pass met something it could not walk on
     bool landed = false;  // the down pass ended on something
     bool landedWalkable = false;
+    float landedAt = 0.0f; // height of the contact it landed on
     std::size_t firstHit = 0; // its hits in the controller's list
 };
 
@@ -90,11 +92,10 @@ public:
             t.position += dir * moved;
             t.travelled += moved;
             Record(*hit, t);
-            Vector3 normal = hit->normal;
             Vector3 plane;
-            if (Walkable(*hit, t.position, normal)) {
+            if (hit->normal.y >= cosLimit_) {
                 // Ground it can walk on: slid up along.
-                plane = normal;
+                plane = hit->normal;
                 t.flags = t.flags | CollisionFlags::Below;
             } else {
                 // Anything else is a wall, whatever its lean: slid along across, never up.
@@ -128,8 +129,8 @@ public:
         Record(*hit, t);
         t.flags = t.flags | CollisionFlags::Below;
         t.landed = true;
-        Vector3 normal = hit->normal;
-        t.landedWalkable = Walkable(*hit, t.position, normal);
+        t.landedAt = hit->point.y;
+        t.landedWalkable = Walkable(*hit, t.position);
     }
 
 private:
@@ -144,19 +145,20 @@ private:
         hits_.push_back({nullptr, hit.collider, hit.point, hit.normal, direction_, t.travelled});
     }
 
-    // Whether the surface touched is ground it can walk on; `normal` becomes the surface's own. A sweep that
-    // touches an edge with the lower cap gives a normal leaning between the two faces: the surface just inside
-    // the contact, below it, is what the capsule stands on.
-    bool Walkable(const RaycastHit& hit, Vector3 center, Vector3& normal) const {
+    // Whether what the capsule came down on is ground it can walk on. Landing on an edge, the lower cap gives a
+    // normal leaning between the two faces: it stands on the edge of walkable ground when the surface just
+    // beside the contact, on either side, is walkable.
+    bool Walkable(const RaycastHit& hit, Vector3 center) const {
         if (hit.normal.y >= cosLimit_) return true;
         const float bottom = center.y - halfSegment_;
         if (!(hit.point.y < bottom)) return false;
         const Vector3 in = Vector3{center.x - hit.point.x, 0.0f, center.z - hit.point.z}.Normalized();
-        const Vector3 origin = hit.point + Vector3::up * PROBE_ABOVE + in * PROBE_IN;
-        const auto below = physics_.RaycastCollider(*hit.collider, Ray(origin, Vector3::down), 2.0f * PROBE_ABOVE);
-        if (!below || below->normal.y < cosLimit_) return false;
-        normal = below->normal;
-        return true;
+        for (float side : {1.0f, -1.0f}) {
+            const Vector3 origin = hit.point + Vector3::up * PROBE_ABOVE + in * (side * PROBE_IN);
+            const auto below = physics_.RaycastCollider(*hit.collider, Ray(origin, Vector3::down), 2.0f * PROBE_ABOVE);
+            if (below && below->normal.y >= cosLimit_) return true;
+        }
+        return false;
     }
 
     PhysicsWorld& physics_;
@@ -220,7 +222,6 @@ CollisionFlags CharacterController::Move(Vector3 displacement) {
     const float rise = NonNegative(displacement.y);
     const float fall = NonNegative(-displacement.y);
     const Vector3 across{displacement.x, 0.0f, displacement.z};
-    const bool wasGrounded = IsGrounded();
 
     hits_.clear();
     // The capsule swept is the one with its skin: what it touches stays a skin away from the capsule itself.
@@ -232,7 +233,9 @@ CollisionFlags CharacterController::Move(Vector3 displacement) {
     mover.Down(plain, fall);
     Try chosen = plain;
 
-    if (plain.blocked && step > 0.0f && rise == 0.0f && wasGrounded) {
+    // A step is looked for only from the ground, and measured from the lowest point of the capsule at the start:
+    // measured from the last contact, a step taken a little at a time from its edge would climb anything.
+    if (plain.blocked && plain.landed && step > 0.0f && rise == 0.0f) {
         Try lifted;
         lifted.position = start;
         lifted.firstHit = hits_.size();
@@ -244,7 +247,8 @@ CollisionFlags CharacterController::Move(Vector3 displacement) {
             const Vector3 d = t.position - start;
             return d.x * d.x + d.z * d.z;
         };
-        const float climb = lifted.position.y - start.y;
+        const float lowest = start.y - shape.halfSegment - shape.radius - skin;
+        const float climb = lifted.landed ? lifted.landedAt - lowest : lifted.position.y - start.y;
         const bool kept = (lifted.landed ? lifted.landedWalkable : true) && climb <= step + CLIMB_TOLERANCE &&
                           level(lifted) > level(plain) + SHORTEST * SHORTEST;
         if (kept) {

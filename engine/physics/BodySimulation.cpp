@@ -575,10 +575,10 @@ void BodySimulation::Attach(JointRecord& j, BodyRecord& own, BodyRecord& connect
     // Frames in each object's unscaled frame, then in the simulated frames (centre of mass) of the bodies.
     const btTransform inOwn = JointFrame(Vector3::Scale(c.anchor, j.scale), c.axis, c.swingAxis);
     const btTransform inConnected = Pose(j.restPosition, j.restRotation).inverse() * inOwn;
-    // The connected body comes first: Bullet measures the angles of the second body's frame in the first's, and
-    // the limits are of this joint's body against the connected one.
+    // The joint's own body comes first: the limits are of its turn against the connected body, whose frame Bullet
+    // measures in the first body's.
     j.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(
-        *connected.rb, *own.rb, connected.principal.inverse() * inConnected, own.principal.inverse() * inOwn, RO_XYZ);
+        *own.rb, *connected.rb, own.principal.inverse() * inOwn, connected.principal.inverse() * inConnected, RO_XYZ);
     j.constraint->setLinearLowerLimit(btVector3(0, 0, 0));
     j.constraint->setLinearUpperLimit(btVector3(0, 0, 0));
     j.low = j.high = j.swing1 = j.swing2 = std::nanf("");

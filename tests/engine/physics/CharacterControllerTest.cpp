@@ -1,4 +1,5 @@
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/ContactHooks.h"
 #include "engine/physics/RigidBody.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
@@ -252,6 +253,28 @@ TEST_F(CharacterControllerTest, ResizingChangesTheCapsuleAtOnce) {
     auto hit = physics.Raycast(eng::Ray({0, Feet(c).y + 0.6f, -5}, {0, 0, 1}));
     ASSERT_TRUE(hit);
     EXPECT_NEAR(hit->distance, 4.0f, 1e-4f);
+}
+
+/// Counts the controllers that enter its object's trigger.
+class Gate final : public eng::Behavior, public eng::ContactHooks {
+public:
+    int entered = 0;
+    void OnTriggerEnter(eng::Collider& other) override { entered += dynamic_cast<CharacterController*>(&other) ? 1 : 0; }
+};
+
+TEST_F(CharacterControllerTest, ItWalksThroughTriggersAndTheyHearItEnterWithoutABody) {
+    W().SetFixedDeltaTime(DT);
+    auto& c = ControllerAt({0, 0.5f, 0});
+    auto& volume = BoxAt({2, 1, 0}, "gate", {1, 2, 2});
+    volume.isTrigger = true;
+    auto& gate = volume.Object().AddComponent<Gate>();
+    auto& walker = c.Object().AddComponent<Walker>();
+    walker.step = {0.05f, -0.1f, 0};
+    Frames(40);
+    EXPECT_EQ(gate.entered, 1);
+    EXPECT_GT(Feet(c).x, 1.9f);
+    for (const eng::ControllerHit& hit : walker.hits)
+        EXPECT_NE(hit.collider, &volume);
 }
 
 TEST_F(CharacterControllerTest, DynamicBodiesAreWalkedIntoAndPushedThroughTheHook) {

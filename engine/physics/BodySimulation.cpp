@@ -180,8 +180,19 @@ struct JointRecord {
     float swing2 = 0.0f;
 };
 
+// Bullet's pools of contact manifolds and pair algorithms, made with the dynamics world: its defaults (4096 each)
+// cost megabytes written at once; past the pools it allocates as needed.
+namespace {
+btDefaultCollisionConstructionInfo PoolSizes() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+    return info;
+}
+} // namespace
+
 struct BodySimulation::Dynamics {
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{PoolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -27,7 +27,7 @@ constexpr float DT = 1.0f / 60.0f;
 constexpr int OBSTACLES = 1000;
 constexpr float SPACING = 3.0f;
 constexpr float PACE = 0.05f;  // metres a frame: 3 m/s
-constexpr float PULL = 0.16f; // the downward part of a grounded walker's move (9.8 m/s)
+constexpr float PULL = 0.16f;  // the downward part of a grounded walker's move (9.8 m/s)
 constexpr int TURN_EVERY = 60; // frames between turns
 
 // Walks its controller to and fro.

@@ -137,7 +137,7 @@ struct BodyRecord {
     std::unique_ptr<btRigidBody> rb;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<std::unique_ptr<btCollisionShape>> children;
-    btTransform principal = btTransform::getIdentity(); // the simulated frame in the object's frame
+    btTransform principal = btTransform::getIdentity();           // the simulated frame in the object's frame
     btVector3 unitInertia{1.0f / 6.0f, 1.0f / 6.0f, 1.0f / 6.0f}; // principal inertia per kilogram
     bool shapeDirty = true;
     bool inWorld = false;
@@ -646,8 +646,7 @@ void BodySimulation::Step(float dt) {
                               !Vector3::ExactlyEqual(c.swingAxis, j.swingAxis) ||
                               !Vector3::ExactlyEqual(c.GetTransform().LossyScale(), j.scale) ||
                               j.connected->body != j.restWith;
-        if (gone || reframed || j.own->leaving || j.own->rebuilding || j.connected->leaving ||
-            j.connected->rebuilding)
+        if (gone || reframed || j.own->leaving || j.own->rebuilding || j.connected->leaving || j.connected->rebuilding)
             Detach(j);
     }
     bool reorder = false;
@@ -672,8 +671,7 @@ void BodySimulation::Step(float dt) {
         if (c.IsDestroyed() || !c.Object().ActiveInHierarchy()) continue;
         BodyRecord* own = recordOf(c.Object().GetComponent<RigidBody>());
         BodyRecord* connected = recordOf(c.connectedBody.Get());
-        if (own && connected && own != connected && own->inWorld && connected->inWorld &&
-            connected->body == j.restWith)
+        if (own && connected && own != connected && own->inWorld && connected->inWorld && connected->body == j.restWith)
             Attach(j, *own, *connected);
     }
 

@@ -48,7 +48,7 @@ struct Try {
     bool blocked = false; // the sideways pass met something it could not walk on
     bool landed = false;  // the down pass ended on something
     bool landedWalkable = false;
-    float landedAt = 0.0f; // height of the contact it landed on
+    float landedAt = 0.0f;    // height of the contact it landed on
     std::size_t firstHit = 0; // its hits in the controller's list
 };
 

@@ -183,8 +183,8 @@ struct PhysicsWorld::Impl {
         bool inBullet = false;
         bool bodied = false; // in Bullet with a body: counted in `bodiedCount`
         bool warned = false;
-        bool dirty = false; // in `dirty`, to be rebuilt by the next sync
-        bool moved = false; // in `moved`: rebuilt since the last contact step
+        bool dirty = false;   // in `dirty`, to be rebuilt by the next sync
+        bool moved = false;   // in `moved`: rebuilt since the last contact step
         bool ownBody = false; // counts as a body of its own (a character controller)
         std::unique_ptr<btCollisionObject> object;
         std::unique_ptr<btCollisionShape> bulletShape;
@@ -904,8 +904,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
 }
 
 std::optional<RaycastHit> PhysicsWorld::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
-                                                   float maxDistance, int layerMask, QueryTriggers triggers,
-                                                   const SceneObject* ignore) {
+                                                    float maxDistance, int layerMask, QueryTriggers triggers,
+                                                    const SceneObject* ignore) {
     impl_->Sync(false);
     const auto checked = CheckRay(Ray(point1, direction), maxDistance);
     if (!checked || !Finite(point2) || !(radius >= 0.0f) || !std::isfinite(radius)) return std::nullopt;
@@ -931,7 +931,8 @@ std::optional<RaycastHit> PhysicsWorld::CapsuleCast(Vector3 point1, Vector3 poin
         btVector3 point;
         btVector3 normal;
 
-        Nearest(const Impl& i, int m, QueryTriggers t, const SceneObject* o) : impl(i), mask(m), triggers(t), ignore(o) {}
+        Nearest(const Impl& i, int m, QueryTriggers t, const SceneObject* o)
+            : impl(i), mask(m), triggers(t), ignore(o) {}
         bool needsCollision(btBroadphaseProxy* proxy) const override {
             const Impl::Entry& e = impl.EntryOf(proxy);
             return Impl::Accepts(e, mask, triggers) && &e.collider->Object() != ignore;
@@ -956,12 +957,14 @@ std::optional<RaycastHit> PhysicsWorld::CapsuleCast(Vector3 point1, Vector3 poin
     Vector3 normal = Vector3{nearest.normal.x(), nearest.normal.y(), nearest.normal.z()}.Normalized();
     // The surface's normal faces the capsule that came at it.
     if (Vector3::Dot(normal, dir) > 0.0f) normal = -normal;
-    return RaycastHit{nearest.entry->collider, {nearest.point.x(), nearest.point.y(), nearest.point.z()}, normal,
+    return RaycastHit{nearest.entry->collider,
+                      {nearest.point.x(), nearest.point.y(), nearest.point.z()},
+                      normal,
                       nearest.m_closestHitFraction * length};
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
-                                                  int layerMask, QueryTriggers triggers) {
+                                                   int layerMask, QueryTriggers triggers) {
     return CapsuleCast(origin, origin, radius, direction, maxDistance, layerMask, triggers);
 }
 

@@ -96,10 +96,8 @@ void RigidBody::AddForceAtPosition(Vector3 force, Vector3 position, ForceMode mo
     AddTorque(Vector3::Cross(position - WorldCenterOfMass(), force), mode);
 }
 
-void RigidBody::AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier,
-                                  ForceMode mode) {
-    if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) || !Finite(position))
-        return;
+void RigidBody::AddExplosionForce(float force, Vector3 position, float radius, float upwardsModifier, ForceMode mode) {
+    if (!std::isfinite(force) || !std::isfinite(radius) || !std::isfinite(upwardsModifier) || !Finite(position)) return;
     const Vector3 center = WorldCenterOfMass();
     const float distance = (center - position).Magnitude();
     if (radius > 0.0f && distance > radius) return;

@@ -178,7 +178,7 @@ TEST_F(CharacterControllerTest, VelocityIsTheActualDisplacementOverTheFrameTime)
     Frames(1);
     EXPECT_NEAR(c.Velocity().x, 0.05f / DT, 1e-3f);
     EXPECT_NEAR(c.Velocity().y, 0.0f, 1e-3f); // the ground held it
-    Frames(20);                              // against the wall now
+    Frames(20);                               // against the wall now
     EXPECT_NEAR(c.Velocity().x, 0.0f, 1e-3f);
 
     // At time scale 0 the frame takes no time: no velocity, and nothing that is not a number.
@@ -259,7 +259,9 @@ TEST_F(CharacterControllerTest, ResizingChangesTheCapsuleAtOnce) {
 class Gate final : public eng::Behavior, public eng::ContactHooks {
 public:
     int entered = 0;
-    void OnTriggerEnter(eng::Collider& other) override { entered += dynamic_cast<CharacterController*>(&other) ? 1 : 0; }
+    void OnTriggerEnter(eng::Collider& other) override {
+        entered += dynamic_cast<CharacterController*>(&other) ? 1 : 0;
+    }
 };
 
 TEST_F(CharacterControllerTest, ItWalksThroughTriggersAndTheyHearItEnterWithoutABody) {

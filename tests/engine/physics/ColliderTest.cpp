@@ -302,15 +302,15 @@ TEST_F(ColliderTest, TypesAreRegisteredWithTheirFieldsForSceneFiles) {
     FieldNames bodyFields;
     body->visitFields(*madeBody, bodyFields);
     EXPECT_EQ(bodyFields.names, (std::vector<std::string>{"mass", "drag", "angularDrag", "useGravity", "isKinematic",
-                                                           "interpolation", "constraints"}));
+                                                          "interpolation", "constraints"}));
     const eng::TypeInfo* joint = registry.Find("CharacterJoint");
     ASSERT_TRUE(joint);
     auto madeJoint = registry.Create("CharacterJoint");
     FieldNames jointFields;
     joint->visitFields(*madeJoint, jointFields);
-    EXPECT_EQ(jointFields.names, (std::vector<std::string>{"connectedBody", "anchor", "axis", "swingAxis",
-                                                            "lowTwistLimit", "highTwistLimit", "swing1Limit",
-                                                            "swing2Limit"}));
+    EXPECT_EQ(jointFields.names,
+              (std::vector<std::string>{"connectedBody", "anchor", "axis", "swingAxis", "lowTwistLimit",
+                                        "highTwistLimit", "swing1Limit", "swing2Limit"}));
 
     // A collider made by name (as a scene load does) takes part once its object has it.
     eng::SceneObject& o = ObjectAt({0, 0, 10}, "by name");

@@ -71,7 +71,19 @@ TEST_F(RigidBodyTest, APushOffTheCentreTurnsTheBodyAndAKinematicBodyTakesNoPush)
     EXPECT_TRUE(Vector3::ExactlyEqual(still.Velocity(), Vector3::zero));
 }
 
-TEST_F(RigidBodyTest, DragAndGravityShapeTheVelocity) {
+TEST_F(RigidBodyTest, AnExplosionPushesAwayLessWithDistanceAndNothingPastItsRadius) {
+    RigidBody& near = BodyAt({2, 10, 0}, "near");
+    RigidBody& far = BodyAt({0, 10, 5}, "far");
+    near.useGravity = far.useGravity = false;
+    for (RigidBody* b : {&near, &far})
+        b->AddExplosionForce(10, {0, 10, 0}, 4, 0, ForceMode::VelocityChange);
+    Steps(1);
+    EXPECT_NEAR(near.Velocity().x, 10 * (1 - 2.0f / 4), 1e-4f);
+    EXPECT_NEAR(near.Velocity().y, 0.0f, 1e-5f);
+    EXPECT_TRUE(Vector3::ExactlyEqual(far.Velocity(), Vector3::zero));
+}
+
+TEST_F(RigidBodyTest, DragGravityAndFrozenAxesShapeTheMotion) {
     RigidBody& dragged = BodyAt({0, 10, 0}, "dragged");
     dragged.useGravity = false;
     dragged.drag = 5;
@@ -83,6 +95,15 @@ TEST_F(RigidBodyTest, DragAndGravityShapeTheVelocity) {
     physics.SetGravity({0, -20, 0});
     Steps(1);
     EXPECT_NEAR(falling.Velocity().y, -9.81f * STEP - 20 * STEP, 1e-4f);
+
+    RigidBody& frozen = BodyAt({10, 10, 0}, "frozen");
+    frozen.constraints = eng::FREEZE_POSITION_Y | eng::FREEZE_ROTATION_X | eng::FREEZE_ROTATION_Y |
+                         eng::FREEZE_ROTATION_Z;
+    frozen.AddForceAtPosition({5, 0, 5}, At(frozen) + Vector3{0.5f, 0.5f, 0}, ForceMode::Impulse);
+    Steps(10);
+    EXPECT_NEAR(At(frozen).y, 10.0f, 1e-5f);
+    EXPECT_GT(At(frozen).x, 10.5f);
+    EXPECT_NEAR(eng::Quaternion::Angle(frozen.GetTransform().Rotation(), eng::Quaternion::identity), 0.0f, 1e-3f);
 }
 
 TEST_F(RigidBodyTest, ASwitchToDynamicFallsOntoTheGroundAndBackToKinematicStops) {

@@ -3,6 +3,7 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/RigidBody.h"
 
 namespace eng {
 
@@ -17,6 +18,11 @@ Collider::~Collider() {
 
 void Collider::OnEnabled() {
     if (auto* physics = GetWorld().GetService<PhysicsWorld>()) physics->Add(*this);
+}
+
+RigidBody* Collider::AttachedBody() const {
+    RigidBody* body = Object().GetComponentInParent<RigidBody>();
+    return body && !body->IsDestroyed() ? body : nullptr;
 }
 
 void Collider::SetCenter(Vector3 value) {

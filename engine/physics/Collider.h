@@ -11,6 +11,7 @@ namespace eng {
 
 class FieldRanges;
 class PhysicsWorld;
+class RigidBody;
 struct ColliderShape;
 
 /// Base of the collider components: a shape the physics queries find, placed at `center` in the object's
@@ -47,6 +48,9 @@ public:
 
     /// The physics world this collider is in, or null (disabled, or no PhysicsWorld beside its World).
     PhysicsWorld* Physics() const { return physics_; }
+    /// The body it is a part of: the RigidBody on its object or the nearest active ancestor that has one; null
+    /// for none.
+    RigidBody* AttachedBody() const;
 
 protected:
     /// Has the shape rebuilt at the next query; the setters of the shape fields call it.

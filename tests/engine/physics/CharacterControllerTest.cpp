@@ -287,8 +287,7 @@ TEST_F(CharacterControllerTest, DynamicBodiesAreWalkedIntoAndPushedThroughTheHoo
     auto& walker = c.Object().AddComponent<Walker>();
     walker.step = {0.05f, -0.1f, 0};
     walker.onHit = [&](const eng::ControllerHit& hit) {
-        if (auto* b = hit.collider->Object().GetComponent<eng::RigidBody>())
-            b->AddForceAtPosition(c.Velocity() * 20.0f, hit.point);
+        if (eng::RigidBody* b = hit.collider->AttachedBody()) b->AddForceAtPosition(c.Velocity() * 20.0f, hit.point);
     };
     Frames(60);
     EXPECT_GT(crate.GetTransform().Position().x, 2.0f);

@@ -1,9 +1,33 @@
 #include "engine/core/TypeRegistry.h"
 
+#include "engine/core/NumberText.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 
+#include <limits>
+
 namespace eng {
+
+std::string FieldRange::Describe() const {
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    if (min == -INF && max == INF) return "must be a finite number";
+    if (max == INF) return "must be a finite number, at least " + FormatFloat(min);
+    if (min == -INF) return "must be a finite number, at most " + FormatFloat(max);
+    return "must be a finite number from " + FormatFloat(min) + " to " + FormatFloat(max);
+}
+
+FieldRanges& FieldRanges::Finite(std::string_view field) {
+    return Between(field, -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity());
+}
+
+FieldRanges& FieldRanges::AtLeast(std::string_view field, float min) {
+    return Between(field, min, std::numeric_limits<float>::infinity());
+}
+
+FieldRanges& FieldRanges::Between(std::string_view field, float min, float max) {
+    into_.push_back({std::string(field), min, max});
+    return *this;
+}
 
 bool EnumInfo::Parse(std::string_view text, std::int64_t& out) const {
     for (auto& [n, v] : values)
@@ -30,6 +54,13 @@ const BindableOperation* TypeInfo::FindOperation(std::string_view operation) con
     for (const TypeInfo* t = this; t; t = t->base)
         for (const auto& op : t->operations)
             if (op->name == operation) return op.get();
+    return nullptr;
+}
+
+const FieldRange* TypeInfo::FindRange(std::string_view field) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+        for (const FieldRange& r : t->ranges)
+            if (r.field == field) return &r;
     return nullptr;
 }
 

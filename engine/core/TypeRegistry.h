@@ -4,6 +4,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/SlabAllocator.h"
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,34 @@
 #include <vector>
 
 namespace eng {
+
+/// What a scene file may give a number field of a type (each component, for a vector field): a finite number
+/// from `min` to `max`. A file that gives anything else is refused with an error naming the file and field.
+struct FieldRange {
+    std::string field;
+    float min;
+    float max;
+
+    /// Whether `v` is finite and within [min, max].
+    bool Holds(float v) const { return std::isfinite(v) && v >= min && v <= max; }
+    /// The rule in words, for the error ("must be a finite number, at least 0").
+    std::string Describe() const;
+};
+
+/// Collects the ranges a type declares in `static void Ranges(eng::FieldRanges& r) { r.AtLeast("radius", 0); }`.
+class FieldRanges {
+public:
+    explicit FieldRanges(std::vector<FieldRange>& into) : into_(into) {}
+    /// Any finite number.
+    FieldRanges& Finite(std::string_view field);
+    /// A finite number of at least `min`.
+    FieldRanges& AtLeast(std::string_view field, float min);
+    /// A finite number from `min` to `max`.
+    FieldRanges& Between(std::string_view field, float min, float max);
+
+private:
+    std::vector<FieldRange>& into_;
+};
 
 /// What the registry knows of a component type.
 struct TypeInfo {
@@ -32,10 +61,15 @@ struct TypeInfo {
     void (*visitFields)(Component&, FieldVisitor&) = nullptr;
     /// Operations the type itself makes bindable (its bases' are found through FindOperation).
     std::vector<std::unique_ptr<BindableOperation>> operations;
+    /// Ranges the type itself declares for its number fields (its bases' are found through FindRange).
+    std::vector<FieldRange> ranges;
 
     bool IsA(const TypeInfo& other) const;
     /// The bindable operation of that name of this type or its nearest base that has one, or null.
     const BindableOperation* FindOperation(std::string_view operation) const;
+    /// The range of the field of that name, declared by this type or its nearest base that declares one; null
+    /// when the field takes any number.
+    const FieldRange* FindRange(std::string_view field) const;
 };
 
 /// Every component type, registered once by name. Filled by each layer's registration function before a
@@ -110,6 +144,19 @@ template <class T, class Base> bool DeclaresOwnOperations() {
     else
         return &T::Operations != &Base::Operations;
 }
+template <class T>
+concept HasRanges = requires(FieldRanges& r) {
+    T::Ranges(r);
+};
+/// Whether T declares ranges of its own, rather than only inheriting its base's.
+template <class T, class Base> bool DeclaresOwnRanges() {
+    if constexpr (!HasRanges<T>)
+        return false;
+    else if constexpr (!HasRanges<Base>)
+        return true;
+    else
+        return &T::Ranges != &Base::Ranges;
+}
 } // namespace detail
 
 /// The registered info of T; T must have been registered.
@@ -141,6 +188,12 @@ template <class T, class Base> const TypeInfo& TypeRegistry::Register(std::strin
         if (detail::DeclaresOwnOperations<T, Base>()) {
             BindableOperations ops(info->operations, false);
             T::Operations(ops);
+        }
+    }
+    if constexpr (detail::HasRanges<T>) {
+        if (detail::DeclaresOwnRanges<T, Base>()) {
+            FieldRanges ranges(info->ranges);
+            T::Ranges(ranges);
         }
     }
     const TypeInfo& added = Add(std::move(info));

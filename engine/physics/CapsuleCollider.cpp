@@ -1,10 +1,15 @@
 #include "engine/physics/CapsuleCollider.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/ColliderShape.h"
 
 #include <cmath>
 
 namespace eng {
+
+void CapsuleCollider::Ranges(FieldRanges& r) {
+    r.AtLeast("radius", 0.0f).AtLeast("height", 0.0f);
+}
 
 void CapsuleCollider::ScaledShape(Vector3 scale, ColliderShape& shape) const {
     const int axis = direction >= 0 && direction <= 2 ? direction : 1;

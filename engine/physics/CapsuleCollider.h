@@ -22,6 +22,7 @@ public:
         v("height", height);
         v("direction", direction);
     }
+    static void Ranges(FieldRanges& r);
 
     /// Set `radius`, `height` and `direction`; the next query sees them.
     void SetRadius(float value) {

@@ -9,7 +9,9 @@
 
 namespace eng {
 
+class FieldRanges;
 class PhysicsWorld;
+class RigidBody;
 struct ColliderShape;
 
 /// Base of the collider components: a shape the physics queries find, placed at `center` in the object's
@@ -33,6 +35,7 @@ public:
         v("isTrigger", isTrigger);
         v("center", center);
     }
+    static void Ranges(FieldRanges& r);
 
     ~Collider() override;
     /// Joins the World's PhysicsWorld, when there is one.
@@ -45,6 +48,9 @@ public:
 
     /// The physics world this collider is in, or null (disabled, or no PhysicsWorld beside its World).
     PhysicsWorld* Physics() const { return physics_; }
+    /// The body it is a part of: the RigidBody on its object or the nearest active ancestor that has one; null
+    /// for none.
+    RigidBody* AttachedBody() const;
 
 protected:
     /// Has the shape rebuilt at the next query; the setters of the shape fields call it.
@@ -60,6 +66,10 @@ private:
     virtual std::array<float, 3> ShapeFields() const = 0;
     /// What is wrong with the fields, for a one-line warning; empty when they are fine.
     virtual std::string_view FieldFault() const { return {}; }
+    /// Whether it counts as a body of its own for contacts (a character controller).
+    virtual bool ActsAsBody() const { return false; }
+    /// Whether its shape stays upright in the world, whatever its object's rotation.
+    virtual bool Upright() const { return false; }
 
     PhysicsWorld* physics_ = nullptr;
     std::int32_t physicsSlot_ = -1; // index in the physics world's table

@@ -3,6 +3,8 @@
 #include "engine/core/TypeRegistry.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/physics/SphereCollider.h"
 
@@ -14,7 +16,10 @@ void RegisterPhysicsTypes() {
     r.Register<BoxCollider, Collider>("BoxCollider", "");
     r.Register<SphereCollider, Collider>("SphereCollider", "");
     r.Register<CapsuleCollider, Collider>("CapsuleCollider", "");
+    r.Register<CharacterController, Collider>("CharacterController", "");
     r.Register<RigidBody, Component>("RigidBody", "");
+    r.Register<CharacterJoint, Component>("CharacterJoint", "");
+    r.AddEnum(EnumOf<RigidBodyInterpolation>());
 }
 
 } // namespace eng

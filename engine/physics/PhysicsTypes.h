@@ -2,8 +2,8 @@
 
 namespace eng {
 
-/// Registers the collider types (Collider, BoxCollider, SphereCollider, CapsuleCollider) and RigidBody with the
-/// TypeRegistry so scene files can place them. Registering again is a no-op.
+/// Registers the collider types (Collider, BoxCollider, SphereCollider, CapsuleCollider, CharacterController),
+/// RigidBody and CharacterJoint with the TypeRegistry so scene files can place them. Registering again is a no-op.
 void RegisterPhysicsTypes();
 
 } // namespace eng

@@ -2,6 +2,8 @@
 
 #include "engine/core/Guarded.h"
 #include "engine/core/World.h"
+#include "engine/physics/BodySimulation.h"
+#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ColliderShape.h"
 #include "engine/physics/ContactHooks.h"
@@ -21,8 +23,6 @@ namespace eng {
 
 namespace {
 
-// Bullet's default margin for convex shapes; boxes thinner than twice this get a smaller one.
-constexpr float BOX_MARGIN = 0.04f;
 // Colliders made since the tree was last built over all its leaves, at which the next sync builds it again: at
 // least this many, and at least a quarter of the tree.
 constexpr std::size_t REBUILD_AT_LEAST = 64;
@@ -66,25 +66,6 @@ struct FieldsKey {
                std::memcmp(&center, &o.center, sizeof(Vector3)) == 0 && isTrigger == o.isTrigger;
     }
 };
-
-std::unique_ptr<btCollisionShape> MakeBulletShape(const ColliderShape& s) {
-    switch (s.kind) {
-    case ColliderShape::Kind::Box: {
-        auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
-        const Vector3 h = s.halfExtents;
-        const float thinnest = h.x < h.y ? (h.x < h.z ? h.x : h.z) : (h.y < h.z ? h.y : h.z);
-        box->setMargin(thinnest < BOX_MARGIN ? thinnest : BOX_MARGIN);
-        return box;
-    }
-    case ColliderShape::Kind::Sphere:
-        return std::make_unique<btSphereShape>(s.radius);
-    case ColliderShape::Kind::Capsule:
-        if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, 2.0f * s.halfSegment);
-        if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, 2.0f * s.halfSegment);
-        return std::make_unique<btCapsuleShape>(s.radius, 2.0f * s.halfSegment);
-    }
-    return nullptr;
-}
 
 bool SameSize(const ColliderShape& a, const ColliderShape& b) {
     return a.kind == b.kind && Vector3::ExactlyEqual(a.halfExtents, b.halfExtents) && a.radius == b.radius &&
@@ -202,11 +183,15 @@ struct PhysicsWorld::Impl {
         bool inBullet = false;
         bool bodied = false; // in Bullet with a body: counted in `bodiedCount`
         bool warned = false;
-        bool dirty = false; // in `dirty`, to be rebuilt by the next sync
-        bool moved = false; // in `moved`: rebuilt since the last contact step
+        bool dirty = false;   // in `dirty`, to be rebuilt by the next sync
+        bool moved = false;   // in `moved`: rebuilt since the last contact step
+        bool ownBody = false; // counts as a body of its own (a character controller)
         std::unique_ptr<btCollisionObject> object;
         std::unique_ptr<btCollisionShape> bulletShape;
         HookCache hooks;
+        // In the simulation, once it runs: a part of `partOf`, or a static stand-in.
+        RigidBody* partOf = nullptr;
+        StaticStandIn standIn;
     };
 
     btDefaultCollisionConfiguration config{PoolSizes()};
@@ -245,6 +230,8 @@ struct PhysicsWorld::Impl {
     HookCache departedHooks;
     std::uint64_t contactStep = 0;
     std::uint64_t bodiesChanged = 0;
+    // After the entries, so that it goes first: its Bullet world lets go of their stand-ins while they live.
+    BodySimulation sim;
 
     Impl(World& w, PhysicsWorld& physics) : owner(w), self(physics), changesReader(w.TransformChanges().AddReader()) {
         // Queries and the contact step walk the tree themselves; Bullet is never asked for its pairs, so a move
@@ -321,7 +308,8 @@ struct PhysicsWorld::Impl {
         ColliderShape s;
         c.ScaledShape(Abs(t.LossyScale()), s);
         s.center = t.TransformPoint(c.center);
-        s.rotation = t.Rotation();
+        s.rotation = c.Upright() ? Quaternion::identity : t.Rotation();
+        e.ownBody = c.ActsAsBody();
         if (std::string_view fault = c.FieldFault(); !fault.empty() && !e.warned) {
             owner.GetLog().Warning("Collider of '{}': {}", c.Name(), fault);
             e.warned = true;
@@ -335,6 +323,7 @@ struct PhysicsWorld::Impl {
             e.inBullet = false;
             e.shape = s;
             SetBodied(e, false);
+            Reflect(e);
             return;
         }
         if (!e.bulletShape || !SameSize(s, e.shape)) {
@@ -356,7 +345,46 @@ struct PhysicsWorld::Impl {
             e.inBullet = true;
             ++addedSinceBuilt;
         }
-        SetBodied(e, e.body.Address() != nullptr);
+        SetBodied(e, e.body.Address() != nullptr || e.ownBody);
+        Reflect(e);
+    }
+
+    // Tells the simulation, once it runs, what the entry is to it now: a part of a body, a static stand-in, or
+    // nothing (a trigger, a collider out of physics).
+    void Reflect(Entry& e) {
+        if (!sim.Running()) return;
+        Collider& c = *e.collider;
+        const bool solid = e.inBullet && !c.isTrigger && !c.IsDestroyed();
+        RigidBody* body = solid ? e.body.Get() : nullptr;
+        if (body && body->physics_ != &self) body = nullptr; // not yet created, or of no physics world
+        if (body != e.partOf) {
+            if (e.partOf) sim.RemovePart(*e.partOf, c);
+            e.partOf = body;
+        }
+        if (body) sim.SetPart(*body, c, e.shape);
+        if (solid && !body)
+            sim.PlaceStatic(e.standIn, *e.bulletShape, e.shape, c);
+        else
+            sim.RemoveStatic(e.standIn);
+    }
+
+    // One fixed step: bodies first, so that the contacts found are of the poses they simulated.
+    void FixedStep() {
+        if (sim.BodyCount() > 0) {
+            if (!sim.Running() && sim.WantsToRun()) {
+                Sync(false);
+                sim.Start();
+                for (Entry& e : entries)
+                    Reflect(e);
+            }
+            if (sim.Running()) {
+                Sync(false);
+                sim.Step(owner.GetTime().fixedDeltaTime);
+            } else {
+                sim.TakeRestPoses();
+            }
+        }
+        StepContacts();
     }
 
     // `keep`: the collider is still alive and a contact names it, so it is kept until its exits are reported.
@@ -364,6 +392,9 @@ struct PhysicsWorld::Impl {
         Entry& e = entries[index];
         Collider& c = *e.collider;
         if (keep) departed.push_back({c.SharedLife(), c.Object().SharedLife(), c.GetTransform().SharedLife()});
+        if (e.partOf) sim.RemovePart(*e.partOf, c);
+        e.partOf = nullptr;
+        sim.RemoveStatic(e.standIn);
         SetBodied(e, false);
         if (e.inBullet) world.removeCollisionObject(e.object.get());
         c.physics_ = nullptr;
@@ -550,7 +581,7 @@ struct PhysicsWorld::Impl {
     // The rule: at least one of the two belongs to a body, and not both to the same one.
     static bool MakeContact(const Entry& a, const Entry& b) {
         const bool aBody = static_cast<bool>(a.body), bBody = static_cast<bool>(b.body);
-        return (aBody || bBody) && !(aBody && bBody && a.body == b.body);
+        return (aBody || bBody || a.ownBody || b.ownBody) && !(aBody && bBody && a.body == b.body);
     }
 
     // The pairs in contact now, sorted. Shapes change only when they are rebuilt, so a pair of the last step whose
@@ -692,7 +723,11 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world), impl_(std::make_unique
     endOfFrameHook_ = world.AddFrameHook(FramePhase::EndOfFrame, [this] {
         if (impl_->unbuilt >= REBUILD_AT_LEAST) impl_->Sync(false);
     });
-    fixedStepHook_ = world.AddFrameHook(FramePhase::FixedStep, [this] { impl_->StepContacts(); });
+    for (RigidBody* b : world.FindAll<RigidBody>())
+        if (b->IsCreated()) AddBody(*b);
+    for (CharacterJoint* j : world.FindAll<CharacterJoint>())
+        if (j->IsCreated()) AddJoint(*j);
+    fixedStepHook_ = world.AddFrameHook(FramePhase::FixedStep, [this] { impl_->FixedStep(); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -737,6 +772,52 @@ void PhysicsWorld::Remove(Collider& collider, bool alive) {
 void PhysicsWorld::BodiesChanged(Transform& root) {
     ++impl_->bodiesChanged;
     impl_->MarkSubtree(root);
+}
+
+void PhysicsWorld::AddBody(RigidBody& body) {
+    if (body.physics_) return;
+    body.physics_ = this;
+    impl_->sim.AddBody(body);
+    BodiesChanged(body.GetTransform());
+}
+
+void PhysicsWorld::RemoveBody(RigidBody& body, bool alive) {
+    if (body.physics_ != this) return;
+    for (Collider* c : impl_->sim.PartsOf(body))
+        if (c->physics_ == this && c->physicsSlot_ >= 0)
+            impl_->entries[static_cast<std::size_t>(c->physicsSlot_)].partOf = nullptr;
+    impl_->sim.RemoveBody(body);
+    body.physics_ = nullptr;
+    if (alive) {
+        BodiesChanged(body.GetTransform());
+    } else {
+        // Its colliders cannot be found from it any more: every one looks for its body again.
+        ++impl_->bodiesChanged;
+    }
+}
+
+void PhysicsWorld::AddJoint(CharacterJoint& joint) {
+    if (joint.physics_) return;
+    joint.physics_ = this;
+    impl_->sim.AddJoint(joint);
+}
+
+void PhysicsWorld::RemoveJoint(CharacterJoint& joint) {
+    if (joint.physics_ != this) return;
+    impl_->sim.RemoveJoint(joint);
+    joint.physics_ = nullptr;
+}
+
+Vector3 PhysicsWorld::Gravity() const {
+    return impl_->sim.Gravity();
+}
+
+void PhysicsWorld::SetGravity(Vector3 gravity) {
+    impl_->sim.SetGravity(gravity);
+}
+
+std::size_t PhysicsWorld::SimulatedBodyCount() const {
+    return impl_->sim.SimulatedBodyCount();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -820,6 +901,82 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(Vector3 center, float radius,
     const Vector3 reach{radius, radius, radius};
     impl_->broadphase.aabbTest(ToBt(center - reach), ToBt(center + reach), walk);
     return impl_->Sorted();
+}
+
+std::optional<RaycastHit> PhysicsWorld::CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                                    float maxDistance, int layerMask, QueryTriggers triggers,
+                                                    const SceneObject* ignore) {
+    impl_->Sync(false);
+    const auto checked = CheckRay(Ray(point1, direction), maxDistance);
+    if (!checked || !Finite(point2) || !(radius >= 0.0f) || !std::isfinite(radius)) return std::nullopt;
+    const Vector3 dir = checked->first;
+    const float length = checked->second;
+    if (length == 0.0f) return std::nullopt;
+    // Bullet's capsule lies along its y axis, about its centre.
+    const Vector3 middle = (point1 + point2) * 0.5f;
+    const Vector3 along = point2 - point1;
+    const float segment = along.Magnitude();
+    const Quaternion turn = segment > 0.0f ? Quaternion::FromToRotation(Vector3::up, along) : Quaternion::identity;
+    btCapsuleShape capsule(radius, segment);
+    const btQuaternion q(turn.x, turn.y, turn.z, turn.w);
+    const btTransform from(q, ToBt(middle));
+    const btTransform to(q, ToBt(middle + dir * length));
+
+    struct Nearest final : btCollisionWorld::ConvexResultCallback {
+        const Impl& impl;
+        int mask;
+        QueryTriggers triggers;
+        const SceneObject* ignore;
+        const Impl::Entry* entry = nullptr;
+        btVector3 point;
+        btVector3 normal;
+
+        Nearest(const Impl& i, int m, QueryTriggers t, const SceneObject* o)
+            : impl(i), mask(m), triggers(t), ignore(o) {}
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Impl::Entry& e = impl.EntryOf(proxy);
+            return Impl::Accepts(e, mask, triggers) && &e.collider->Object() != ignore;
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const auto index = static_cast<std::size_t>(r.m_hitCollisionObject->getUserIndex());
+            const Impl::Entry& e = impl.entries[index];
+            // Ties go to the older collider, as for rays.
+            if (entry && r.m_hitFraction == m_closestHitFraction &&
+                e.collider->InstanceId() > entry->collider->InstanceId())
+                return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            entry = &e;
+            point = r.m_hitPointLocal;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return m_closestHitFraction;
+        }
+    } nearest(*impl_, layerMask, triggers, ignore);
+    impl_->world.convexSweepTest(&capsule, from, to, nearest);
+    if (!nearest.entry) return std::nullopt;
+    Vector3 normal = Vector3{nearest.normal.x(), nearest.normal.y(), nearest.normal.z()}.Normalized();
+    // The surface's normal faces the capsule that came at it.
+    if (Vector3::Dot(normal, dir) > 0.0f) normal = -normal;
+    return RaycastHit{nearest.entry->collider,
+                      {nearest.point.x(), nearest.point.y(), nearest.point.z()},
+                      normal,
+                      nearest.m_closestHitFraction * length};
+}
+
+std::optional<RaycastHit> PhysicsWorld::SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                                   int layerMask, QueryTriggers triggers) {
+    return CapsuleCast(origin, origin, radius, direction, maxDistance, layerMask, triggers);
+}
+
+std::optional<RaycastHit> PhysicsWorld::RaycastCollider(const Collider& collider, Ray ray, float maxDistance) {
+    impl_->Sync(false);
+    const auto checked = CheckRay(ray, maxDistance);
+    if (!checked || collider.physics_ != this || collider.physicsSlot_ < 0) return std::nullopt;
+    const Impl::Entry& e = impl_->entries[static_cast<std::size_t>(collider.physicsSlot_)];
+    if (!e.inBullet) return std::nullopt;
+    const auto hit = RayShape(ray.origin, checked->first, checked->second, e.shape);
+    if (!hit) return std::nullopt;
+    return RaycastHit{e.collider, ray.origin + checked->first * hit->distance, hit->normal, hit->distance};
 }
 
 } // namespace eng

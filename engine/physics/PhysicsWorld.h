@@ -17,7 +17,10 @@ class btCollisionWorld;
 
 namespace eng {
 
+class CharacterJoint;
 class Collider;
+class RigidBody;
+class SceneObject;
 class World;
 
 /// The physics of one World, made beside it and found through World::GetService<PhysicsWorld>(): a Bullet
@@ -53,7 +56,10 @@ class World;
 /// pairs before any hook runs, so hooks may move, disable or destroy anything; what they change counts from the
 /// next step.
 ///
-/// One per World; destroy it before its World. Colliders live before it was made are taken in.
+/// Bodies. RigidBody components are simulated at each fixed step, before the contacts are found: see RigidBody,
+/// CharacterJoint and BodySimulation. A scene without dynamic bodies costs the step nothing.
+///
+/// One per World; destroy it before its World. Colliders, bodies and joints live before it was made are taken in.
 class PhysicsWorld {
 public:
     /// Longest ray tested: longer rays, unlimited ones included, are cut to this length (metres).
@@ -87,6 +93,34 @@ public:
     std::vector<Collider*> OverlapSphere(Vector3 center, float radius, int layerMask = ALL_LAYERS,
                                          QueryTriggers triggers = QueryTriggers::Collide);
 
+    /// The first collider a capsule meets when swept along `direction` within `maxDistance`: the capsule's axis
+    /// runs from `point1` to `point2` (the centres of its caps). The hit's distance is how far the capsule went;
+    /// its point and normal are on the surface touched. A collider the capsule overlaps at the start is passed
+    /// over when the capsule moves away from it, met at distance 0 when it moves into it. Colliders on the object
+    /// `ignore` are passed over. These are Bullet's sweeps: hits come within a millimetre short of the touch, and
+    /// the edges of boxes are rounded by Bullet's margin (up to 4 cm). Nothing is met with a zero direction, a
+    /// negative or NaN radius or distance, or a non-finite point.
+    std::optional<RaycastHit> CapsuleCast(Vector3 point1, Vector3 point2, float radius, Vector3 direction,
+                                          float maxDistance = std::numeric_limits<float>::infinity(),
+                                          int layerMask = DEFAULT_RAYCAST_LAYERS,
+                                          QueryTriggers triggers = QueryTriggers::Collide,
+                                          const SceneObject* ignore = nullptr);
+    /// CapsuleCast with a sphere.
+    std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction,
+                                         float maxDistance = std::numeric_limits<float>::infinity(),
+                                         int layerMask = DEFAULT_RAYCAST_LAYERS,
+                                         QueryTriggers triggers = QueryTriggers::Collide);
+    /// Where the ray enters `collider` alone within `maxDistance`, tested exactly; none when the collider is not
+    /// in this physics world.
+    std::optional<RaycastHit> RaycastCollider(const Collider& collider, Ray ray, float maxDistance);
+
+    /// The pull on every dynamic body that uses gravity, in metres per second² (default (0, -9.81, 0)); only
+    /// finite values are taken.
+    Vector3 Gravity() const;
+    void SetGravity(Vector3 gravity);
+    /// Bodies in the simulation as of the last fixed step (none before the first dynamic body took part).
+    std::size_t SimulatedBodyCount() const;
+
     /// Pushes moved transforms and changed collider fields into Bullet, and drops destroyed colliders. Every
     /// query does this first; call it only before using BulletWorld() directly.
     void SyncTransforms();
@@ -99,6 +133,7 @@ public:
     btCollisionWorld& BulletWorld();
 
 private:
+    friend class CharacterJoint;
     friend class Collider;
     friend class RigidBody;
     struct Impl;
@@ -111,6 +146,11 @@ private:
     void MarkChanged(Collider& collider);
     /// A body was made or freed at `root`: the colliders below find their bodies again at the next query.
     void BodiesChanged(Transform& root);
+    void AddBody(RigidBody& body);
+    /// `alive` is false from its destructor, when its object may be gone.
+    void RemoveBody(RigidBody& body, bool alive = true);
+    void AddJoint(CharacterJoint& joint);
+    void RemoveJoint(CharacterJoint& joint);
 
     World& world_;
     std::unique_ptr<Impl> impl_;

@@ -1,10 +1,15 @@
 #include "engine/physics/SphereCollider.h"
 
+#include "engine/core/TypeRegistry.h"
 #include "engine/physics/ColliderShape.h"
 
 #include <cmath>
 
 namespace eng {
+
+void SphereCollider::Ranges(FieldRanges& r) {
+    r.AtLeast("radius", 0.0f);
+}
 
 void SphereCollider::ScaledShape(Vector3 scale, ColliderShape& shape) const {
     const float largest =

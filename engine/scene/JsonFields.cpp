@@ -91,10 +91,18 @@ void JsonFieldReader::ReadComponent(const TypeInfo& type, Component& instance, c
     frames_.clear();
     visitedTop_ = 0;
     path_ = pointer;
+    type_ = &type;
     PushFrame(&json, false);
     if (type.visitFields) type.visitFields(instance, *this);
     CheckMembers(reserved);
     PopFrame();
+    type_ = nullptr;
+}
+
+const FieldRange* JsonFieldReader::RangeOf(std::string_view name) const {
+    // Ranges are declared for a component's own fields, not for members of nested structs or array elements.
+    if (!type_ || frames_.size() != 1 || frames_.back().element) return nullptr;
+    return type_->FindRange(name);
 }
 
 void JsonFieldReader::PushFrame(const Json* json, bool element) {
@@ -176,7 +184,9 @@ void JsonFieldReader::Float(std::string_view name, float&) {
     const Json* j = Take(name);
     if (!j) return Push(SkipField{});
     if (!j->is_number()) return Fail("expected a number");
-    Push(JsonToFloat(*j));
+    const float v = JsonToFloat(*j);
+    if (const FieldRange* range = RangeOf(name); range && !range->Holds(v)) return Fail(range->Describe());
+    Push(v);
 }
 
 void JsonFieldReader::String(std::string_view name, std::string&) {
@@ -199,6 +209,12 @@ void JsonFieldReader::Vec3(std::string_view name, Vector3&) {
     if (!j) return Push(SkipField{});
     float f[3];
     if (!ReadJsonNumbers(*j, 3, f)) return Fail("expected an array of 3 numbers");
+    if (const FieldRange* range = RangeOf(name))
+        for (int i = 0; i < 3; ++i)
+            if (!range->Holds(f[i])) {
+                context_.Error(FieldPointer("/" + std::to_string(i)), range->Describe());
+                return Push(SkipField{});
+            }
     Push(Vector3{f[0], f[1], f[2]});
 }
 

@@ -17,6 +17,7 @@ namespace eng {
 
 class Component;
 class SceneObject;
+struct FieldRange;
 struct TypeInfo;
 
 /// `text` escaped as one JSON-pointer segment ("~" → "~0", "/" → "~1").
@@ -103,6 +104,8 @@ private:
     void PopFrame();
     /// The JSON value for the field `name`, or null when the file leaves it out.
     const nlohmann::ordered_json* Take(std::string_view name);
+    /// The range the type being read declares for the top-level field `name`, or null.
+    const FieldRange* RangeOf(std::string_view name) const;
     /// The pointer of the field being read, with `suffix` appended.
     std::string FieldPointer(std::string_view suffix = {}) const;
     void Fail(std::string message);
@@ -114,6 +117,7 @@ private:
 
     JsonReadContext& context_;
     std::vector<FieldValue>& out_;
+    const TypeInfo* type_ = nullptr; // of the component being read
     std::vector<Frame> frames_;
     std::string path_;
     std::string_view field_;           // name of the field being read; empty for an array element

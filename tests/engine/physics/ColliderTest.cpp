@@ -282,6 +282,8 @@ TEST_F(ColliderTest, TypesAreRegisteredWithTheirFieldsForSceneFiles) {
         {"BoxCollider", {"isTrigger", "center", "size"}},
         {"SphereCollider", {"isTrigger", "center", "radius"}},
         {"CapsuleCollider", {"isTrigger", "center", "radius", "height", "direction"}},
+        {"CharacterController",
+         {"isTrigger", "center", "slopeLimit", "stepOffset", "skinWidth", "minMoveDistance", "radius", "height"}},
     };
     for (const Case& c : cases) {
         const eng::TypeInfo* info = registry.Find(c.type);
@@ -299,7 +301,16 @@ TEST_F(ColliderTest, TypesAreRegisteredWithTheirFieldsForSceneFiles) {
     auto madeBody = registry.Create("RigidBody");
     FieldNames bodyFields;
     body->visitFields(*madeBody, bodyFields);
-    EXPECT_EQ(bodyFields.names, std::vector<std::string>{"isKinematic"});
+    EXPECT_EQ(bodyFields.names, (std::vector<std::string>{"mass", "drag", "angularDrag", "useGravity", "isKinematic",
+                                                          "interpolation", "constraints"}));
+    const eng::TypeInfo* joint = registry.Find("CharacterJoint");
+    ASSERT_TRUE(joint);
+    auto madeJoint = registry.Create("CharacterJoint");
+    FieldNames jointFields;
+    joint->visitFields(*madeJoint, jointFields);
+    EXPECT_EQ(jointFields.names,
+              (std::vector<std::string>{"connectedBody", "anchor", "axis", "swingAxis", "lowTwistLimit",
+                                        "highTwistLimit", "swing1Limit", "swing2Limit"}));
 
     // A collider made by name (as a scene load does) takes part once its object has it.
     eng::SceneObject& o = ObjectAt({0, 0, 10}, "by name");

@@ -97,8 +97,8 @@ TEST_F(RigidBodyTest, DragGravityAndFrozenAxesShapeTheMotion) {
     EXPECT_NEAR(falling.Velocity().y, -9.81f * STEP - 20 * STEP, 1e-4f);
 
     RigidBody& frozen = BodyAt({10, 10, 0}, "frozen");
-    frozen.constraints = eng::FREEZE_POSITION_Y | eng::FREEZE_ROTATION_X | eng::FREEZE_ROTATION_Y |
-                         eng::FREEZE_ROTATION_Z;
+    frozen.constraints =
+        eng::FREEZE_POSITION_Y | eng::FREEZE_ROTATION_X | eng::FREEZE_ROTATION_Y | eng::FREEZE_ROTATION_Z;
     frozen.AddForceAtPosition({5, 0, 5}, At(frozen) + Vector3{0.5f, 0.5f, 0}, ForceMode::Impulse);
     Steps(10);
     EXPECT_NEAR(At(frozen).y, 10.0f, 1e-5f);

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -50,6 +53,28 @@ TEST_F(GameBotTest, ASecondRunStartsAtTheLevelTheStoreNames) {
     const auto again = Play("Boot", 120, "");
     ASSERT_EQ(exitCode, 0);
     EXPECT_EQ(Loads(again), (std::vector<std::string>{"Boot", "Level_8"})) << "all finished: the congratulations";
+}
+
+TEST_F(GameBotTest, ARunKilledInMidLevelResumesAtThatLevel) {
+    // The bot plays in the background; once it is past level 2 the process is killed outright.
+    const std::filesystem::path trace = dir / "killed.jsonl";
+    const std::string cmd =
+        "sh -c '" + std::string(SNIPER_EXE) + " --headless --bot --seed 1 --data-dir " + (dir / "data").string() +
+        " --trace " + trace.string() + " >/dev/null 2>&1 & pid=$!; n=0; while ! grep -q Level_3 " + trace.string() +
+        " 2>/dev/null && [ $n -lt 20000 ]; do sleep 0.001; n=$((n+1)); done; kill -9 $pid; wait $pid'";
+    ASSERT_NE(std::system(cmd.c_str()), -1);
+    std::vector<std::string> loaded;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+        const Json j = Json::parse(line, nullptr, false);
+        if (!j.is_discarded() && j["kind"] == "scene" && j["op"] == "load") loaded.push_back(j["name"]);
+    }
+    ASSERT_FALSE(loaded.empty());
+    const std::string inProgress = loaded.back();
+    ASSERT_NE(inProgress, "Level_8") << "killed before the end";
+    const auto again = Play("Boot", 60, "");
+    ASSERT_EQ(exitCode, 0);
+    EXPECT_EQ(Loads(again), (std::vector<std::string>{"Boot", inProgress}));
 }
 
 } // namespace

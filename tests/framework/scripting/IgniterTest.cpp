@@ -1,10 +1,10 @@
 #include "framework/core/EventDispatchManager.h"
 #include "framework/core/HookPlayer.h"
-#include "framework/core/RegisterEventTypes.h"
 #include "framework/scripting/IgniterEventReceive.h"
 #include "framework/scripting/IgniterInvoke.h"
 #include "framework/scripting/IgniterOnDisable.h"
 #include "framework/scripting/IgniterOnEnable.h"
+#include "framework/scripting/RegisterScriptingTypes.h"
 #include "framework/scripting/Trigger.h"
 
 #include "engine/core/ActivationHold.h"
@@ -24,7 +24,7 @@ using namespace Tavrin::Core;
 
 class IgniterTest : public test::WorldFixture {
 protected:
-    IgniterTest() { Tavrin::RegisterEventTypes(); } // the core types and the bus
+    IgniterTest() { Tavrin::RegisterScriptingTypes(); } // the store fields write through the variable managers
 
     /// A trigger on its own object with one recording item and an igniter of type I stored for all platforms
     /// (stored disabled, as the editor stores them, when `storedDisabled`).

@@ -116,7 +116,9 @@ TEST_F(ProgressionActionsTest, LoadNextLevelLoadsTheLevelTheStoreNamesWithoutAdd
     Frames(2);
     EXPECT_EQ(scenes.ActiveSceneName(), "Level_3");
     SetGlobal(GameNames::LAST_LEVEL, 9.0f);
-    EXPECT_TRUE(Run(action));
+    // The load replaced the scene the first action lived in.
+    auto& again = W().CreateObject("Script").AddComponent<LoadNextLevel>();
+    EXPECT_TRUE(Run(again));
     EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "Level_9")) << "no such scene: the manager reports it";
 }
 

@@ -5,6 +5,7 @@
 #include "engine/core/TypeRegistry.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -36,7 +37,10 @@ Json NamedLink(const char* key) {
 /// Builds the schema of each field a type visits; enums go to `defs`.
 class SchemaBuilder final : public FieldVisitor {
 public:
-    explicit SchemaBuilder(Json& defs) : defs_(defs) { frames_.push_back({Json::object(), false}); }
+    /// `type`, when given, adds the ranges it declares for its own number and vector fields.
+    explicit SchemaBuilder(Json& defs, const TypeInfo* type = nullptr) : defs_(defs), type_(type) {
+        frames_.push_back({Json::object(), false});
+    }
 
     /// The properties gathered at the outermost level.
     Json& Properties() { return frames_.front().value; }
@@ -47,10 +51,10 @@ public:
                    {"minimum", std::numeric_limits<std::int32_t>::min()},
                    {"maximum", std::numeric_limits<std::int32_t>::max()}});
     }
-    void Float(std::string_view name, float&) override { Put(name, {{"type", "number"}}); }
+    void Float(std::string_view name, float&) override { Put(name, Ranged(name, {{"type", "number"}})); }
     void String(std::string_view name, std::string&) override { Put(name, {{"type", "string"}}); }
-    void Vec2(std::string_view name, Vector2&) override { Put(name, DefRef("vector2")); }
-    void Vec3(std::string_view name, Vector3&) override { Put(name, DefRef("vector3")); }
+    void Vec2(std::string_view name, Vector2&) override { Put(name, RangedVector(name, "vector2", 2)); }
+    void Vec3(std::string_view name, Vector3&) override { Put(name, RangedVector(name, "vector3", 3)); }
     void Quat(std::string_view name, Quaternion&) override { Put(name, DefRef("rotation")); }
     void Col(std::string_view name, Color&) override { Put(name, DefRef("color")); }
     void Curve(std::string_view name, AnimationCurve&) override { Put(name, DefRef("curve")); }
@@ -108,6 +112,24 @@ private:
         bool element; // an array element: the next field visited is its schema
     };
 
+    /// The range a component declares for its own field `name`, as the loader checks it; none elsewhere.
+    const FieldRange* RangeOf(std::string_view name) const {
+        if (!type_ || frames_.size() != 1 || frames_.back().element) return nullptr;
+        return type_->FindRange(name);
+    }
+    Json Ranged(std::string_view name, Json number) const {
+        if (const FieldRange* r = RangeOf(name)) {
+            if (std::isfinite(r->min)) number["minimum"] = r->min;
+            if (std::isfinite(r->max)) number["maximum"] = r->max;
+        }
+        return number;
+    }
+    Json RangedVector(std::string_view name, const char* def, int size) const {
+        if (!RangeOf(name)) return DefRef(def);
+        return Json{
+            {"type", "array"}, {"items", Ranged(name, {{"type", "number"}})}, {"minItems", size}, {"maxItems", size}};
+    }
+
     void Put(std::string_view name, Json schema) {
         Frame& f = frames_.back();
         if (f.element)
@@ -117,6 +139,7 @@ private:
     }
 
     Json& defs_;
+    const TypeInfo* type_ = nullptr;
     std::vector<Frame> frames_;
 };
 
@@ -199,7 +222,7 @@ Json SceneSchema() {
         if (t->fullName != t->name) names.push_back(t->fullName);
         Json props{{"type", {{"enum", std::move(names)}}}, {"id", {{"type", "string"}, {"minLength", 1}}}};
         if (t->IsA(TypeOf<Behavior>())) props["enabled"] = {{"type", "boolean"}};
-        SchemaBuilder builder(defs);
+        SchemaBuilder builder(defs, t);
         if (t->visitFields) {
             std::shared_ptr<Component> instance = t->create();
             t->visitFields(*instance, builder);

@@ -74,6 +74,22 @@ public:
     }
 };
 
+/// Declares ranges for its own fields, as the physics types do.
+class SchemaSized : public eng::Component {
+public:
+    float radius = 1.0f;
+    float blend = 0.5f;
+    eng::Vector3 size{1, 1, 1};
+    SchemaStep step;
+    static void Ranges(eng::FieldRanges& r) { r.AtLeast("radius", 0).Between("blend", 0, 1).AtLeast("size", 0); }
+    template <class V> void Fields(V& v) {
+        v("radius", radius);
+        v("blend", blend);
+        v("size", size);
+        v("step", step);
+    }
+};
+
 class SchemaPlain : public eng::Component {
 public:
     float w = 0.0f;
@@ -93,6 +109,7 @@ protected:
         r.Register<SchemaTarget, eng::Behavior>("SchemaTarget", "Tests.Schema");
         r.Register<SchemaProbe, eng::Behavior>("SchemaProbe", "Tests.Schema");
         r.Register<SchemaPlain, eng::Component>("SchemaPlain", "Tests.Schema");
+        r.Register<SchemaSized, eng::Component>("SchemaSized", "Tests.Schema");
         r.Register<SchemaAbstract, eng::Component>("SchemaAbstract", "Tests.Schema");
         schema = eng::SceneSchema();
     }
@@ -183,6 +200,18 @@ TEST_F(SchemaTest, TestTypeFieldsHaveTheirKinds) {
     EXPECT_EQ(p["note"]["description"], "an asset of type SchemaNote");
     // A plain component has no enabled flag.
     EXPECT_FALSE(schema["$defs"]["component.Tests.Schema.SchemaPlain"]["properties"].contains("enabled"));
+}
+
+TEST_F(SchemaTest, DeclaredRangesBoundTheirFieldsAsTheLoaderDoes) {
+    const Json& p = schema["$defs"]["component.Tests.Schema.SchemaSized"]["properties"];
+    EXPECT_EQ(p["radius"]["minimum"], 0);
+    EXPECT_FALSE(p["radius"].contains("maximum")) << "no upper bound";
+    EXPECT_EQ(p["blend"]["minimum"], 0);
+    EXPECT_EQ(p["blend"]["maximum"], 1);
+    EXPECT_EQ(p["size"]["type"], "array");
+    EXPECT_EQ(p["size"]["items"]["minimum"], 0);
+    EXPECT_EQ(p["size"]["minItems"], 3);
+    EXPECT_FALSE(p["step"]["properties"]["length"].contains("minimum")) << "a nested record's fields are not ranged";
 }
 
 } // namespace

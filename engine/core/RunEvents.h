@@ -73,6 +73,10 @@ struct RunEvents {
     Event<std::string_view> globalVariableChanged;
     /// A UI text widget that shows live values (a variable's, say) took a new text: the widget and its text.
     Event<Component&, std::string_view> uiTextChanged;
+    /// The framework's save of a numbered profile landed in the storage: the profile.
+    Event<std::int32_t> gameSaved;
+    /// The framework's load of a numbered profile completed: the profile.
+    Event<std::int32_t> gameLoaded;
 };
 
 /// Listeners added to events through it, removed together when it is cleared or destroyed: for an observer that

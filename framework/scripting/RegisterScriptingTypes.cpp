@@ -29,6 +29,7 @@
 #include "framework/scripting/IgniterRules.h"
 #include "framework/scripting/IgniterStart.h"
 #include "framework/scripting/IgniterVolumes.h"
+#include "framework/scripting/RegisterSaveTypes.h"
 #include "framework/scripting/TargetDirection.h"
 #include "framework/scripting/TargetPosition.h"
 #include "framework/scripting/TargetSceneObject.h"
@@ -140,6 +141,7 @@ void RegisterScriptingTypes() {
         registry.AddEnum(eng::EnumOf<ActionListVariableLoop::Source>());
         registry.AddEnum(eng::EnumOf<ActionListVariableSelect::Select>());
     }
+    RegisterSaveTypes();
 }
 
 } // namespace Tavrin

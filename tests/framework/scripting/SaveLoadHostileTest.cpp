@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -106,6 +107,10 @@ struct RecordCase {
     bool lateRegistration; // read when an object registers after a load, not by the load
 };
 
+void PrintTo(const RecordCase& c, std::ostream* os) {
+    *os << c.damage->name << " record of " << c.target << (c.lateRegistration ? ", registered later" : ", loaded");
+}
+
 class HostileRecord : public HostileFixture, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(HostileRecord, IsLoggedOnceAndLeavesItsObjectResetWhileTheOthersLoad) {
@@ -165,6 +170,10 @@ struct TableCase {
     const char* key;
     std::string text;
 };
+
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << c.name << " " << c.key;
+}
 
 class HostileTable : public HostileFixture, public ::testing::WithParamInterface<TableCase> {};
 

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -10,23 +9,67 @@
 
 namespace eng {
 
-/// JSON of saved records: members kept in the order they were added, and numbers with a fraction or an exponent
-/// held as 32-bit floats. A float is written as the shortest text that reads back to it and read straight into a
-/// float (never through a double, whose second rounding could land on a neighbour), so every finite float comes
-/// back bit for bit. Integers stay 64-bit.
-using RecordJson =
-    nlohmann::basic_json<nlohmann::ordered_map, std::vector, std::string, bool, std::int64_t, std::uint64_t, float>;
+// JSON text of saved records, written and read without building a tree of values: a save writes records of tens of
+// kilobytes, which a general JSON library takes several times longer to build, print and parse than the budget of a
+// save allows. What is written is plain compact JSON that any reader takes; what is read is any JSON text.
 
-/// The record value of a float: a JSON number when finite (-0 keeps its sign), else the text "nan", "inf" or
-/// "-inf", which a JSON number cannot hold (a plain writer would put an unloadable null there).
-RecordJson FloatToRecord(float v);
-/// The float a record value holds: a number (integers too, rounded to the nearest float) or one of the three
-/// texts FloatToRecord writes. None for any other value, and for a number beyond the float range (text such as
-/// 1e39 parses to an infinity, which no writer of ours produces).
-std::optional<float> FloatFromRecord(const RecordJson& v);
+/// Appends a float as a record value: a JSON number, the shortest text that reads back to it (-0 keeps its sign;
+/// 100, 0.1, 1e-45), or for the values JSON numbers cannot hold the texts "nan", "inf" and "-inf".
+void AppendRecordFloat(std::string& out, float v);
+/// Appends a whole number as a JSON number.
+void AppendRecordInteger(std::string& out, std::int64_t v);
+/// Appends `text` as a JSON string. Bytes that are not valid UTF-8 are written as U+FFFD, so the result always
+/// parses.
+void AppendRecordString(std::string& out, std::string_view text);
 
-/// Compact text, members in order. Text that is not valid UTF-8 is written with U+FFFD in place of each bad byte,
-/// so the result always parses.
-std::string DumpRecordJson(const RecordJson& json);
+/// JSON text parsed in one pass into a flat list of its values, each pointing into the text (which must outlive the
+/// document). Parsing keeps the bounds of content files: at most MAX_JSON_FILE_BYTES, nested at most MAX_JSON_DEPTH
+/// levels, valid UTF-8, nothing but white space after the value.
+class RecordDocument {
+public:
+    enum class Kind : std::uint8_t { Null, False, True, Number, String, Array, Object };
+
+    /// One value. A container's elements (an object's members) follow it in the list: the first at the next index,
+    /// each next one at its predecessor's `next`.
+    struct Value {
+        Kind kind = Kind::Null;
+        /// The text needs unescaping (String), the member name needs it (`keyEscaped`).
+        bool escaped = false;
+        bool keyEscaped = false;
+        /// Elements or members of a container.
+        std::uint32_t size = 0;
+        /// Index of the next element of the same container (past the end for the last one).
+        std::uint32_t next = 0;
+        /// The member name as written between the quotes; empty outside objects.
+        std::string_view key;
+        /// A number's token, or a string's text as written between the quotes.
+        std::string_view text;
+    };
+
+    /// Parses `text`; false with `error` ("parse error at line 1, column 7: ...") when it is not JSON within the
+    /// bounds.
+    bool Parse(std::string_view text, std::string& error);
+
+    const Value& Root() const { return values_.front(); }
+    const Value& At(std::uint32_t index) const { return values_[index]; }
+    std::uint32_t IndexOf(const Value& value) const { return static_cast<std::uint32_t>(&value - values_.data()); }
+    /// The first element of a container that has one.
+    std::uint32_t First(const Value& container) const { return IndexOf(container) + 1; }
+
+    /// A string's text, unescaped.
+    static std::string Text(const Value& value);
+    /// A member's name, unescaped.
+    static std::string Key(const Value& value);
+    /// A whole number written without fraction or exponent; none for any other value or one beyond 64 bits.
+    static std::optional<std::int64_t> Integer(const Value& value);
+    /// A number read straight into the nearest float (never through a double), or one of the texts "nan", "inf" and
+    /// "-inf". None for anything else and for numbers beyond the float range.
+    static std::optional<float> Float(const Value& value);
+    /// Whether a number lies beyond the float range (for messages).
+    static bool IsNumberOutOfFloatRange(const Value& value);
+
+private:
+    std::vector<Value> values_;
+};
 
 } // namespace eng

@@ -67,7 +67,9 @@ std::string Where(std::string_view text, std::size_t at) {
     return fmt::format("line {}, column {}", line, at - lineStart + 1);
 }
 
-template <class J> std::optional<J> ParseBounded(std::string_view text, std::string& error) {
+} // namespace
+
+std::optional<Json> ParseBoundedJson(std::string_view text, std::string& error) {
     if (text.size() > MAX_JSON_FILE_BYTES) {
         error = fmt::format("larger than {} bytes", MAX_JSON_FILE_BYTES);
         return std::nullopt;
@@ -77,7 +79,7 @@ template <class J> std::optional<J> ParseBounded(std::string_view text, std::str
         return std::nullopt;
     }
     try {
-        J json = J::parse(text.begin(), text.end());
+        Json json = Json::parse(text.begin(), text.end());
         // The parser takes a NUL byte for the end of the text, so whatever follows one would pass unseen. A NUL
         // inside or before the value is already a parse error; one left now lies after the value.
         if (std::size_t at = text.find('\0'); at != std::string_view::npos) {
@@ -85,23 +87,13 @@ template <class J> std::optional<J> ParseBounded(std::string_view text, std::str
             return std::nullopt;
         }
         return json;
-    } catch (const nlohmann::json::exception& e) {
+    } catch (const Json::exception& e) {
         std::string_view what = e.what();
         if (auto at = what.find("] "); what.starts_with("[json.exception") && at != std::string_view::npos)
             what.remove_prefix(at + 2);
         error = std::string(what);
     }
     return std::nullopt;
-}
-
-} // namespace
-
-std::optional<Json> ParseBoundedJson(std::string_view text, std::string& error) {
-    return ParseBounded<Json>(text, error);
-}
-
-std::optional<RecordJson> ParseRecordJson(std::string_view text, std::string& error) {
-    return ParseBounded<RecordJson>(text, error);
 }
 
 ResourceLoader::ResourceLoader(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {}

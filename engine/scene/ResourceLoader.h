@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/scene/RecordJson.h"
 #include "engine/scene/SceneFile.h"
 
 #include <nlohmann/json.hpp>
@@ -37,8 +36,6 @@ ReadStatus ReadFileBounded(const std::filesystem::path& file, std::string& out);
 /// white space after the value is an error. On failure returns nullopt and sets `error` ("parse error at line 3,
 /// column 7: ...").
 std::optional<nlohmann::ordered_json> ParseBoundedJson(std::string_view text, std::string& error);
-/// The same for saved records, within the same bounds: numbers with a fraction are read straight into 32-bit floats.
-std::optional<RecordJson> ParseRecordJson(std::string_view text, std::string& error);
 
 /// Finds and caches what content files name: resources under `<root>/res/` (templates, JSON data, assets) and
 /// scenes under `<root>/scenes/`. Paths built from data never leave those folders by their text, nor the content

@@ -172,7 +172,7 @@ void SaveLoadManager::LoadItem(IGameSave& gameSave, std::int32_t profile) {
     const std::string text = ReadString(key);
     if (text.empty()) return;
     std::string error;
-    const std::any record = gameSave.GetSaveDataType().Decode(text, error);
+    const std::any record = gameSave.GetSaveDataType().Decode(text, error, &scratch_);
     if (!record.has_value()) {
         GetWorld().GetLog().Error("SaveLoadManager: {}: {}; the record is not loaded", key, error);
         return;

@@ -160,6 +160,8 @@ private:
     void FinishLoad(std::int32_t profile);
 
     std::optional<IDataProvider::Batch> batch_;
+    /// Reused by every record read, so loading many records does not allocate a parse each.
+    eng::RecordDocument scratch_;
     int batchDepth_ = 0;
     eng::RoutineHandle loading_;
     std::vector<std::function<void()>> loadCallbacks_;

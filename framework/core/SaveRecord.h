@@ -9,9 +9,9 @@
 
 #include <any>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
-#include <initializer_list>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -46,203 +46,246 @@ template <class T> struct IsShared<std::shared_ptr<T>> : std::true_type {};
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<eng::Ref<T>> : std::true_type {};
 
-/// Writes a record's fields, in the order its Fields (or SaveFields) member visits them, into a JSON object.
+using Value = eng::RecordDocument::Value;
+
+/// Where a value lies, as a chain from the innermost step to the root (kept on the stack while reading; the JSON
+/// pointer is spelled out only for a fault).
+struct Path {
+    const Path* parent = nullptr;
+    std::string_view name; ///< a member's name, or empty for an element
+    std::uint32_t index = 0;
+    /// The JSON pointer of `path` ("" for the root).
+    static std::string Pointer(const Path* path);
+};
+
+/// Writes a record's fields as the members of a JSON object, in the order its Fields (or SaveFields) member visits
+/// them, straight into the text.
 class Writer {
 public:
-    explicit Writer(eng::RecordJson& object) : object_(object) {}
+    explicit Writer(std::string& out) : out_(out) {}
 
-    template <class T> void operator()(std::string_view name, T& value) { Put(name, Write(value)); }
+    template <class T> void operator()(std::string_view name, T& value) {
+        Name(name);
+        Write(out_, value);
+    }
     /// A field whose enumeration is known only through its slot (an integer seen as an enum).
-    void Enum(std::string_view name, eng::EnumSlot& slot) { Put(name, eng::RecordJson(slot.Get())); }
-
-    template <class T> static eng::RecordJson Write(T& value);
-
-private:
-    void Put(std::string_view name, eng::RecordJson value) {
-        object_.get_ref<eng::RecordJson::object_t&>().emplace_back(std::string(name), std::move(value));
+    void Enum(std::string_view name, eng::EnumSlot& slot) {
+        Name(name);
+        eng::AppendRecordInteger(out_, slot.Get());
     }
 
-    eng::RecordJson& object_;
+    template <class T> static void Write(std::string& out, T& value);
+
+private:
+    /// `,"name":` in one append (the hot spot of writing): field names are plain identifiers, never escaped.
+    void Name(std::string_view name) {
+        char buffer[64];
+        if (name.size() + 4 > sizeof buffer) {
+            out_ += first_ ? "\"" : ",\"";
+            out_ += name;
+            out_ += "\":";
+        } else {
+            char* p = buffer;
+            if (!first_) *p++ = ',';
+            *p++ = '"';
+            std::memcpy(p, name.data(), name.size());
+            p += name.size();
+            *p++ = '"';
+            *p++ = ':';
+            out_.append(buffer, static_cast<std::size_t>(p - buffer));
+        }
+        first_ = false;
+    }
+
+    std::string& out_;
+    bool first_ = true;
 };
 
 /// Reads a record's fields from a JSON object, strictly: every field's member must be there with a value of the
 /// field's kind, and no other member may be. Faults throw a RecordError naming the value's JSON pointer.
 class Reader {
 public:
-    Reader(const eng::RecordJson& object, std::string& pointer) : object_(object), pointer_(pointer) {}
+    Reader(const eng::RecordDocument& doc, const Value& object, const Path* at)
+        : doc_(doc), object_(object), at_(at), next_(doc.First(object)) {}
 
     template <class T> void operator()(std::string_view name, T& value) {
-        const eng::RecordJson& member = Member(name);
-        Read(member, value, pointer_);
-        Leave();
+        const Path step{at_, name};
+        Read(doc_, Member(name), value, &step);
     }
     void Enum(std::string_view name, eng::EnumSlot& slot) {
-        const eng::RecordJson& member = Member(name);
-        slot.Set(ReadEnum(member, slot.Info(), pointer_));
-        Leave();
+        const Path step{at_, name};
+        slot.Set(ReadEnum(Member(name), slot.Info(), &step));
     }
-    /// Throws for a member no field visited.
+    /// Throws for a member no field took.
     void Finish() const;
 
-    /// Reads `json` into `value`; `pointer` is the JSON pointer of `json` and is left as it was.
-    template <class T> static void Read(const eng::RecordJson& json, T& value, std::string& pointer);
+    /// Reads `json`, which lies at `at`, into `value`.
+    template <class T> static void Read(const eng::RecordDocument& doc, const Value& json, T& value, const Path* at);
 
-    [[noreturn]] static void Fail(const std::string& pointer, const std::string& message) {
-        throw RecordError(pointer, message);
+    [[noreturn]] static void Fail(const Path* at, const std::string& message) {
+        throw RecordError(Path::Pointer(at), message);
     }
-    static std::int64_t ReadEnum(const eng::RecordJson& json, const eng::EnumInfo& info, const std::string& pointer);
-    static std::int32_t ReadInt(const eng::RecordJson& json, const std::string& pointer);
-    static float ReadFloat(const eng::RecordJson& json, const std::string& pointer);
-    static bool ReadBool(const eng::RecordJson& json, const std::string& pointer);
-    static const std::string& ReadString(const eng::RecordJson& json, const std::string& pointer);
-    /// The object, with exactly the members `names`.
-    static const eng::RecordJson& ReadObject(const eng::RecordJson& json, const std::string& pointer,
-                                             std::initializer_list<std::string_view> names);
-    static const eng::RecordJson& ReadArray(const eng::RecordJson& json, const std::string& pointer);
+    static std::int64_t ReadEnum(const Value& json, const eng::EnumInfo& info, const Path* at);
+    static std::int32_t ReadInt(const Value& json, const Path* at);
+    static float ReadFloat(const Value& json, const Path* at);
+    static bool ReadBool(const Value& json, const Path* at);
+    static std::string ReadString(const Value& json, const Path* at);
+    static void ExpectObject(const Value& json, const Path* at);
+    static void ExpectArray(const Value& json, const Path* at);
     /// The kind of value `json` is, for messages ("a text", "an array").
-    static std::string_view KindOf(const eng::RecordJson& json);
-    /// `pointer` with the member `name` appended, escaped as JSON pointers escape it.
-    static void Enter(std::string& pointer, std::string_view name);
+    static std::string_view KindOf(const Value& json);
 
 private:
-    const eng::RecordJson& Member(std::string_view name);
-    void Leave();
+    const Value& Member(std::string_view name);
+    bool Used(std::uint32_t i) const {
+        return i < 64 ? (usedLow_ >> i) & 1u : usedHigh_.size() > i - 64 && usedHigh_[i - 64];
+    }
+    void Use(std::uint32_t i);
 
-    const eng::RecordJson& object_;
-    std::string& pointer_;
-    std::size_t mark_ = 0;
-    std::vector<bool> used_; // by member index
+    const eng::RecordDocument& doc_;
+    const Value& object_;
+    const Path* at_;
+    // Members are looked for from where the last one was found: written in field order, each is the next one.
+    std::uint32_t next_;
+    std::uint32_t nextOrdinal_ = 0;
+    std::uint64_t usedLow_ = 0;
+    std::vector<bool> usedHigh_; // members past the 64th
+    std::uint32_t usedCount_ = 0;
 };
 
-template <class T> eng::RecordJson Writer::Write(T& value) {
-    using eng::RecordJson;
+template <class T> void Writer::Write(std::string& out, T& value) {
     if constexpr (std::is_same_v<T, bool>) {
-        return RecordJson(value);
+        out += value ? "true" : "false";
     } else if constexpr (std::is_enum_v<T>) {
-        return RecordJson(static_cast<std::int64_t>(value));
+        eng::AppendRecordInteger(out, static_cast<std::int64_t>(value));
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        return RecordJson(static_cast<std::int64_t>(value));
+        eng::AppendRecordInteger(out, value);
     } else if constexpr (std::is_same_v<T, float>) {
-        return eng::FloatToRecord(value);
+        eng::AppendRecordFloat(out, value);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        return RecordJson(value);
+        eng::AppendRecordString(out, value);
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-        return value ? RecordJson(*value) : RecordJson(nullptr);
+        if (value)
+            eng::AppendRecordString(out, *value);
+        else
+            out += "null";
     } else if constexpr (std::is_same_v<T, eng::Vector2>) {
-        return RecordJson::object({{"x", eng::FloatToRecord(value.x)}, {"y", eng::FloatToRecord(value.y)}});
+        out += '{';
+        Writer w(out);
+        w("x", value.x);
+        w("y", value.y);
+        out += '}';
     } else if constexpr (std::is_same_v<T, eng::Vector3>) {
-        return RecordJson::object({{"x", eng::FloatToRecord(value.x)},
-                                   {"y", eng::FloatToRecord(value.y)},
-                                   {"z", eng::FloatToRecord(value.z)}});
+        out += '{';
+        Writer w(out);
+        w("x", value.x);
+        w("y", value.y);
+        w("z", value.z);
+        out += '}';
     } else if constexpr (std::is_same_v<T, eng::Quaternion>) {
-        return RecordJson::object({{"x", eng::FloatToRecord(value.x)},
-                                   {"y", eng::FloatToRecord(value.y)},
-                                   {"z", eng::FloatToRecord(value.z)},
-                                   {"w", eng::FloatToRecord(value.w)}});
+        out += '{';
+        Writer w(out);
+        w("x", value.x);
+        w("y", value.y);
+        w("z", value.z);
+        w("w", value.w);
+        out += '}';
     } else if constexpr (std::is_same_v<T, eng::Color>) {
-        return RecordJson::object({{"r", eng::FloatToRecord(value.r)},
-                                   {"g", eng::FloatToRecord(value.g)},
-                                   {"b", eng::FloatToRecord(value.b)},
-                                   {"a", eng::FloatToRecord(value.a)}});
+        out += '{';
+        Writer w(out);
+        w("r", value.r);
+        w("g", value.g);
+        w("b", value.b);
+        w("a", value.a);
+        out += '}';
     } else if constexpr (IsRef<T>::value) {
         // A live object cannot be named again after a restart: references are written empty.
-        return RecordJson(nullptr);
+        out += "null";
     } else if constexpr (IsShared<T>::value) {
-        return value ? Write(*value) : RecordJson(nullptr);
+        if (value)
+            Write(out, *value);
+        else
+            out += "null";
     } else if constexpr (IsVector<T>::value) {
-        RecordJson array = RecordJson::array();
-        auto& items = array.get_ref<RecordJson::array_t&>();
-        items.reserve(value.size());
-        for (auto& item : value)
-            items.push_back(Write(item));
-        return array;
-    } else if constexpr (HAS_SAVE_FIELDS<T>) {
-        RecordJson object = RecordJson::object();
-        Writer writer(object);
-        value.SaveFields(writer);
-        return object;
-    } else if constexpr (HAS_FIELDS<T>) {
-        RecordJson object = RecordJson::object();
-        Writer writer(object);
-        value.Fields(writer);
-        return object;
+        out += '[';
+        bool first = true;
+        for (auto& item : value) {
+            if (!first) out += ',';
+            first = false;
+            Write(out, item);
+        }
+        out += ']';
+    } else if constexpr (HAS_SAVE_FIELDS<T> || HAS_FIELDS<T>) {
+        out += '{';
+        Writer writer(out);
+        if constexpr (HAS_SAVE_FIELDS<T>)
+            value.SaveFields(writer);
+        else
+            value.Fields(writer);
+        out += '}';
     } else {
         static_assert(sizeof(T) == 0, "no saved form for this field type");
     }
 }
 
-template <class T> void Reader::Read(const eng::RecordJson& json, T& value, std::string& pointer) {
+template <class T> void Reader::Read(const eng::RecordDocument& doc, const Value& json, T& value, const Path* at) {
     if constexpr (std::is_same_v<T, bool>) {
-        value = ReadBool(json, pointer);
+        value = ReadBool(json, at);
     } else if constexpr (std::is_enum_v<T>) {
-        value = static_cast<T>(ReadEnum(json, eng::EnumOf<T>(), pointer));
+        value = static_cast<T>(ReadEnum(json, eng::EnumOf<T>(), at));
     } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        value = ReadInt(json, pointer);
+        value = ReadInt(json, at);
     } else if constexpr (std::is_same_v<T, float>) {
-        value = ReadFloat(json, pointer);
+        value = ReadFloat(json, at);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        value = ReadString(json, pointer);
+        value = ReadString(json, at);
     } else if constexpr (std::is_same_v<T, std::optional<std::string>>) {
-        if (json.is_null())
+        if (json.kind == eng::RecordDocument::Kind::Null)
             value.reset();
         else
-            value = ReadString(json, pointer);
+            value = ReadString(json, at);
     } else if constexpr (std::is_same_v<T, eng::Vector2> || std::is_same_v<T, eng::Vector3> ||
                          std::is_same_v<T, eng::Quaternion> || std::is_same_v<T, eng::Color>) {
-        auto component = [&](const eng::RecordJson& object, std::string_view name, float& out) {
-            const std::size_t mark = pointer.size();
-            Enter(pointer, name);
-            out = ReadFloat(object[std::string(name)], pointer);
-            pointer.resize(mark);
-        };
-        if constexpr (std::is_same_v<T, eng::Vector2>) {
-            const eng::RecordJson& o = ReadObject(json, pointer, {"x", "y"});
-            component(o, "x", value.x);
-            component(o, "y", value.y);
-        } else if constexpr (std::is_same_v<T, eng::Vector3>) {
-            const eng::RecordJson& o = ReadObject(json, pointer, {"x", "y", "z"});
-            component(o, "x", value.x);
-            component(o, "y", value.y);
-            component(o, "z", value.z);
-        } else if constexpr (std::is_same_v<T, eng::Quaternion>) {
-            const eng::RecordJson& o = ReadObject(json, pointer, {"x", "y", "z", "w"});
-            component(o, "x", value.x);
-            component(o, "y", value.y);
-            component(o, "z", value.z);
-            component(o, "w", value.w);
+        ExpectObject(json, at);
+        Reader r(doc, json, at);
+        if constexpr (std::is_same_v<T, eng::Color>) {
+            r("r", value.r);
+            r("g", value.g);
+            r("b", value.b);
+            r("a", value.a);
         } else {
-            const eng::RecordJson& o = ReadObject(json, pointer, {"r", "g", "b", "a"});
-            component(o, "r", value.r);
-            component(o, "g", value.g);
-            component(o, "b", value.b);
-            component(o, "a", value.a);
+            r("x", value.x);
+            r("y", value.y);
+            if constexpr (!std::is_same_v<T, eng::Vector2>) r("z", value.z);
+            if constexpr (std::is_same_v<T, eng::Quaternion>) r("w", value.w);
         }
+        r.Finish();
     } else if constexpr (IsRef<T>::value) {
-        if (!json.is_null()) Fail(pointer, "expected null: references are not saved");
+        if (json.kind != eng::RecordDocument::Kind::Null) Fail(at, "expected null: references are not saved");
         value.Reset();
     } else if constexpr (IsShared<T>::value) {
-        if (json.is_null()) {
+        if (json.kind == eng::RecordDocument::Kind::Null) {
             value.reset();
         } else {
             auto made = std::make_shared<typename T::element_type>();
-            Read(json, *made, pointer);
+            Read(doc, json, *made, at);
             value = std::move(made);
         }
     } else if constexpr (IsVector<T>::value) {
-        const auto& items = ReadArray(json, pointer).template get_ref<const eng::RecordJson::array_t&>();
+        ExpectArray(json, at);
         T out;
-        out.resize(items.size());
-        const std::size_t mark = pointer.size();
-        for (std::size_t i = 0; i < items.size(); ++i) {
-            pointer += '/';
-            pointer += std::to_string(i);
-            Read(items[i], out[i], pointer);
-            pointer.resize(mark);
+        out.resize(json.size);
+        std::uint32_t index = doc.First(json);
+        for (std::uint32_t i = 0; i < json.size; ++i) {
+            const Value& item = doc.At(index);
+            const Path step{at, {}, i};
+            Read(doc, item, out[i], &step);
+            index = item.next;
         }
         value = std::move(out);
     } else if constexpr (HAS_SAVE_FIELDS<T> || HAS_FIELDS<T>) {
-        if (!json.is_object()) Fail(pointer, std::string("expected an object, not ") + std::string(KindOf(json)));
-        Reader reader(json, pointer);
+        ExpectObject(json, at);
+        Reader reader(doc, json, at);
         if constexpr (HAS_SAVE_FIELDS<T>)
             value.SaveFields(reader);
         else
@@ -283,8 +326,11 @@ public:
     /// The record's compact JSON; none when `record` does not hold this type.
     std::optional<std::string> Encode(std::any& record) const { return encode_(record); }
     /// A record of this type from its saved text; empty, with `error` set ("/pointer: message", or what the parser
-    /// says), for text that does not read. Never throws for bad text.
-    std::any Decode(std::string_view text, std::string& error) const { return decode_(text, error); }
+    /// says), for text that does not read. Never throws for bad text. A `scratch` document kept by the caller spares
+    /// the parse its allocations when records are read one after another.
+    std::any Decode(std::string_view text, std::string& error, eng::RecordDocument* scratch = nullptr) const {
+        return decode_(text, error, scratch);
+    }
 
     /// The record type of R (a default-constructible record).
     template <class R> static const SaveRecordType& Of() {
@@ -292,38 +338,40 @@ public:
         return type;
     }
 
-    /// Encodes `value` (a record of any saved kind) to compact JSON.
+    /// `value` (a record of any saved kind) as compact JSON.
     template <class R> static std::string EncodeValue(R& value) {
-        return eng::DumpRecordJson(record::Writer::Write(value));
+        std::string out;
+        record::Writer::Write(out, value);
+        return out;
     }
-    /// Reads parsed JSON into `value`; false with `error` ("/pointer: message") when it does not read. `value` may
-    /// be partly written then.
-    template <class R> static bool DecodeValue(const eng::RecordJson& json, R& value, std::string& error) {
-        std::string pointer;
+    /// Reads a parsed value into `value`; false with `error` ("/pointer: message") when it does not read. `value`
+    /// may be partly written then.
+    template <class R>
+    static bool DecodeValue(const eng::RecordDocument& doc, const record::Value& json, R& value, std::string& error) {
         try {
-            record::Reader::Read(json, value, pointer);
+            record::Reader::Read(doc, json, value, nullptr);
             return true;
         } catch (const RecordError& e) {
             error = Describe(e);
         }
         return false;
     }
-    /// Parses `text` and reads it into `value`, as DecodeValue.
-    template <class R> static bool DecodeText(std::string_view text, R& value, std::string& error) {
-        std::optional<eng::RecordJson> json = Parse(text, error);
-        return json && DecodeValue(*json, value, error);
+    /// Parses `text` (into `scratch` when given) and reads it into `value`, as DecodeValue.
+    template <class R>
+    static bool DecodeText(std::string_view text, R& value, std::string& error, eng::RecordDocument* scratch = nullptr) {
+        eng::RecordDocument own;
+        eng::RecordDocument& doc = scratch != nullptr ? *scratch : own;
+        return doc.Parse(text, error) && DecodeValue(doc, doc.Root(), value, error);
     }
 
     /// "pointer: message", or the message alone for the whole record.
     static std::string Describe(const RecordError& e);
-    /// The JSON of saved text, or none with `error` set.
-    static std::optional<eng::RecordJson> Parse(std::string_view text, std::string& error);
     /// The readable name of a C++ type, for messages.
     static std::string TypeName(const std::type_info& type);
 
 private:
     using EncodeFn = std::optional<std::string> (*)(std::any&);
-    using DecodeFn = std::any (*)(std::string_view, std::string&);
+    using DecodeFn = std::any (*)(std::string_view, std::string&, eng::RecordDocument*);
 
     SaveRecordType(std::string_view name, const std::type_info& type, EncodeFn encode, DecodeFn decode)
         : name_(name), type_(type), encode_(encode), decode_(decode) {}
@@ -333,9 +381,10 @@ private:
         if (value == nullptr) return std::nullopt;
         return EncodeValue(*value);
     }
-    template <class R> static std::any DecodeAs(std::string_view text, std::string& error) {
+    template <class R>
+    static std::any DecodeAs(std::string_view text, std::string& error, eng::RecordDocument* scratch) {
         R value{};
-        if (!DecodeText(text, value, error)) return {};
+        if (!DecodeText(text, value, error, scratch)) return {};
         return std::any(std::move(value));
     }
 

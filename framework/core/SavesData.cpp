@@ -28,15 +28,27 @@ SavesData::~SavesData() {
 }
 
 bool SavesData::Decode(std::string_view text, Profiles& into, std::string& error) {
-    const std::optional<eng::RecordJson> json = SaveRecordType::Parse(text, error);
-    if (!json) return false;
+    eng::RecordDocument doc;
+    if (!doc.Parse(text, error)) return false;
     // A key without a value (or the reverse) would pass the dictionary's own reading as an empty entry.
-    if (json->is_object() && json->contains("keys") && json->contains("values") && (*json)["keys"].is_array() &&
-        (*json)["values"].is_array() && (*json)["keys"].size() != (*json)["values"].size()) {
-        error = fmt::format("/values: {} values for {} keys", (*json)["values"].size(), (*json)["keys"].size());
-        return false;
+    const record::Value& root = doc.Root();
+    if (root.kind == eng::RecordDocument::Kind::Object) {
+        const record::Value* keys = nullptr;
+        const record::Value* values = nullptr;
+        std::uint32_t index = doc.First(root);
+        for (std::uint32_t i = 0; i < root.size; ++i) {
+            const record::Value& member = doc.At(index);
+            if (member.key == "keys") keys = &member;
+            if (member.key == "values") values = &member;
+            index = member.next;
+        }
+        if (keys && values && keys->kind == eng::RecordDocument::Kind::Array &&
+            values->kind == eng::RecordDocument::Kind::Array && keys->size != values->size) {
+            error = fmt::format("/values: {} values for {} keys", values->size, keys->size);
+            return false;
+        }
     }
-    if (!SaveRecordType::DecodeValue(*json, into, error)) return false;
+    if (!SaveRecordType::DecodeValue(doc, root, into, error)) return false;
     std::size_t i = 0;
     for (const auto& [profile, entry] : into) {
         if (!eng::DateTime::Parse(entry.date)) {

@@ -100,8 +100,8 @@ TEST(SaveRecord, WritesCompactJsonInDeclarationOrder) {
     Everything e = Sample();
     EXPECT_EQ(SaveRecordType::EncodeValue(e),
               R"({"flag":true,"count":-12,"number":0.1,"text":"a \"quoted\" text","maybe":null,"mood":7,)"
-              R"("v2":{"x":1.5,"y":-2.0},"v3":{"x":0.0,"y":-0.0,"z":3.0},"q":{"x":0.0,"y":0.0,"z":0.0,"w":1.0},)"
-              R"("color":{"r":1.0,"g":0.5,"b":0.25,"a":"inf"},"list":[{"n":1},{"n":2}],"shared":{"n":9},)"
+              R"("v2":{"x":1.5,"y":-2},"v3":{"x":0,"y":-0,"z":3},"q":{"x":0,"y":0,"z":0,"w":1},)"
+              R"("color":{"r":1,"g":0.5,"b":0.25,"a":"inf"},"list":[{"n":1},{"n":2}],"shared":{"n":9},)"
               R"("object":null})");
     TwoForms two{"x"};
     EXPECT_EQ(SaveRecordType::EncodeValue(two), R"({"value":"x"})") << "SaveFields wins over Fields";
@@ -161,12 +161,13 @@ TEST(SaveRecord, RefusesWhatDoesNotReadWithTheValuesPointer) {
         {replaced("\"count\":-12", "\"count\":4294967296"), "/count: 4294967296 is out of the 32-bit range"},
         {replaced("\"count\":-12,", ""), "missing member 'count'"},
         {replaced("\"number\":0.1", "\"number\":\"0.1\""), "/number: expected a number"},
-        {replaced("\"number\":0.1", "\"number\":1e39"), "number overflow"},
+        {replaced("\"number\":0.1", "\"number\":1e39"), "/number: 1e39 is out of the range of a 32-bit float"},
+        {replaced("\"count\":-12", "\"count\":-12,\"count\":1"), "member 'count' appears twice"},
         {replaced("\"text\":\"a \\\"quoted\\\" text\"", "\"text\":null"), "/text: expected a text, not null"},
         {replaced("\"mood\":7", "\"mood\":3"), "/mood: unknown Mood value 3"},
         {replaced("\"mood\":7", "\"mood\":\"Angry\""), "/mood: expected a Mood value"},
         {replaced("\"v2\":{\"x\":1.5,", "\"v2\":{"), "/v2: missing member 'x'"},
-        {replaced("\"y\":-2.0}", "\"y\":-2.0,\"z\":1}"), "/v2: unknown member 'z'"},
+        {replaced("\"y\":-2}", "\"y\":-2,\"z\":1}"), "/v2: unknown member 'z'"},
         {replaced("{\"n\":2}", "{\"n\":true}"), "/list/1/n: expected a whole number"},
         {replaced("\"object\":null", "\"object\":{\"id\":3}"), "/object: expected null"},
         {replaced("\"object\":null}", "\"object\":null,\"extra\":1}"), "unknown member 'extra'"},

@@ -41,17 +41,19 @@ std::string ReplaceFirst(const std::string& text, const std::string& pattern, co
     return std::regex_replace(text, std::regex(pattern), with, std::regex_constants::format_first_only);
 }
 
+/// The first number that is a float field's (a variable's number, a position's x) replaced by `with`.
+std::string ReplaceFloat(const std::string& text, const std::string& with) {
+    return ReplaceFirst(text, R"re(("(?:value|x)":)-?[0-9][0-9.eE+-]*)re", "$1" + with);
+}
+
 const std::vector<Damage>& Damages() {
     static const std::vector<Damage> damages = {
         {"truncated", [](const std::string& t) { return t.substr(0, t.size() / 2); }},
         {"not_json", [](const std::string&) { return std::string("saved game"); }},
         {"wrong_shape", [](const std::string&) { return std::string("[]"); }},
-        {"wrong_type", [](const std::string& t) { return ReplaceFirst(t, R"(-?\d+\.\d+)", "\"a\""); }},
-        {"huge_number", [](const std::string& t) { return ReplaceFirst(t, R"(-?\d+\.\d+)", "1e39"); }},
-        {"deep_nesting",
-         [](const std::string& t) {
-             return ReplaceFirst(t, R"(-?\d+\.\d+)", std::string(250, '[') + std::string(250, ']'));
-         }},
+        {"wrong_type", [](const std::string& t) { return ReplaceFloat(t, "\"a\""); }},
+        {"huge_number", [](const std::string& t) { return ReplaceFloat(t, "1e39"); }},
+        {"deep_nesting", [](const std::string& t) { return ReplaceFloat(t, std::string(250, '[') + std::string(250, ']')); }},
         {"huge_whole_number",
          [](const std::string& t) { return ReplaceFirst(t, R"("tags":0)", R"("tags":99999999999)"); }, true},
         {"unknown_data_type", [](const std::string& t) { return ReplaceFirst(t, R"("type":2)", R"("type":42)"); },

@@ -39,10 +39,12 @@ void TraceFramework(eng::World& world, app::TraceWriter* trace) {
     trace->Follow(world.Events().uiTextChanged, [trace](eng::Component& widget, std::string_view text) {
         trace->Write("text", Json{{"object", widget.Object().Path()}, {"text", text}});
     });
-    trace->Follow(world.Events().gameSaved,
-                  [trace](std::int32_t profile) { trace->Write("save", Json{{"profile", profile}}); });
-    trace->Follow(world.Events().gameLoaded,
-                  [trace](std::int32_t profile) { trace->Write("load", Json{{"profile", profile}}); });
+    trace->Follow(world.Events().gameSaved, [trace](std::int32_t profile) {
+        trace->Write("save", Json{{"profile", profile}});
+    });
+    trace->Follow(world.Events().gameLoaded, [trace](std::int32_t profile) {
+        trace->Write("load", Json{{"profile", profile}});
+    });
 }
 
 // What the framework starts once the first scene is there.

@@ -97,7 +97,8 @@ public:
             for (int i = 0; i < VARIABLES; ++i) {
                 const auto type = static_cast<DataType>(1 + i % 8); // String to Sprite
                 auto& declared = object.AddComponent<Tavrin::Variables::MBVariable>();
-                declared.variable = Tavrin::Variables::Variable("variable-" + std::to_string(i), type, ValueOf(type, i));
+                declared.variable =
+                    Tavrin::Variables::Variable("variable-" + std::to_string(i), type, ValueOf(type, i));
                 locals->references.emplace_back(&declared);
             }
         }

@@ -196,7 +196,8 @@ private:
                     p_ += 6;
                     if (unit >= 0xDC00 && unit <= 0xDFFF) return Fail(p_ - 6, "a lone low surrogate");
                     if (unit >= 0xD800 && unit <= 0xDBFF) {
-                        const int low = p_ + 1 < s_.size() && s_[p_] == '\\' && s_[p_ + 1] == 'u' ? Hex4(s_, p_ + 2) : -1;
+                        const int low =
+                            p_ + 1 < s_.size() && s_[p_] == '\\' && s_[p_ + 1] == 'u' ? Hex4(s_, p_ + 2) : -1;
                         if (low < 0xDC00 || low > 0xDFFF) return Fail(p_ - 6, "a high surrogate without its low one");
                         p_ += 6;
                     }

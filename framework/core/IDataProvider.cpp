@@ -80,7 +80,8 @@ bool IDataProvider::Commit(const Batch& batch) {
 }
 
 void IDataProvider::RegisterLoader(eng::ResourceLoader& resources) {
-    if (!resources.HasAssetLoader(ASSET_TYPE)) resources.RegisterAssetLoader(std::string(ASSET_TYPE), &LoadProviderFile);
+    if (!resources.HasAssetLoader(ASSET_TYPE))
+        resources.RegisterAssetLoader(std::string(ASSET_TYPE), &LoadProviderFile);
 }
 
 } // namespace Tavrin::Core

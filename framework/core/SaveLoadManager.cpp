@@ -82,9 +82,8 @@ void SaveLoadManager::EnsureSetUp() {
     // Bound to this component and never removed: the scene manager may go before it, and a listener of a destroyed
     // target is skipped.
     if (eng::SceneManager* scenes = GetWorld().GetService<eng::SceneManager>()) {
-        scenes->sceneLoaded.Add(*this, [this](eng::Scene& scene, eng::LoadSceneMode mode) {
-            scenesData->Add(scene.Name(), mode);
-        });
+        scenes->sceneLoaded.Add(
+            *this, [this](eng::Scene& scene, eng::LoadSceneMode mode) { scenesData->Add(scene.Name(), mode); });
         scenes->sceneUnloaded.Add(*this, [this](eng::Scene& scene) { scenesData->Remove(scene.Name()); });
     }
 }
@@ -261,8 +260,7 @@ eng::Routine SaveLoadManager::LoadRoutine(SaveLoadManager* self, std::int32_t pr
         const std::string key = GetKeyName(profile, ScenesData::UNIQUE_NAME);
         const std::string text = self->ReadString(key);
         std::string error;
-        const std::any record =
-            text.empty() ? std::any() : ScenesData::GetSaveDataType().Decode(text, error);
+        const std::any record = text.empty() ? std::any() : ScenesData::GetSaveDataType().Decode(text, error);
         if (text.empty())
             self->GetWorld().GetLog().Warning("SaveLoadManager: {}: no scenes were saved; the open ones stay", key);
         else if (!record.has_value())

@@ -125,7 +125,8 @@ std::int32_t Reader::ReadInt(const Value& json, const Path* at) {
     if (json.kind != Kind::Number || KindOf(json) != "a whole number")
         Fail(at, fmt::format("expected a whole number, not {}", KindOf(json)));
     const std::optional<std::int64_t> value = eng::RecordDocument::Integer(json);
-    if (!value || *value < std::numeric_limits<std::int32_t>::min() || *value > std::numeric_limits<std::int32_t>::max())
+    if (!value || *value < std::numeric_limits<std::int32_t>::min() ||
+        *value > std::numeric_limits<std::int32_t>::max())
         Fail(at, fmt::format("{} is out of the 32-bit range", json.text));
     return static_cast<std::int32_t>(*value);
 }
@@ -135,8 +136,8 @@ float Reader::ReadFloat(const Value& json, const Path* at) {
     if (eng::RecordDocument::IsNumberOutOfFloatRange(json))
         Fail(at, fmt::format("{} is out of the range of a 32-bit float", json.text));
     Fail(at, fmt::format("expected a number (or \"nan\", \"inf\", \"-inf\"), not {}",
-                              json.kind == Kind::String ? fmt::format("the text \"{}\"", json.text)
-                                                        : std::string(KindOf(json))));
+                         json.kind == Kind::String ? fmt::format("the text \"{}\"", json.text)
+                                                   : std::string(KindOf(json))));
 }
 
 bool Reader::ReadBool(const Value& json, const Path* at) {
@@ -166,8 +167,7 @@ std::string SaveRecordType::Describe(const RecordError& e) {
 
 std::string SaveRecordType::TypeName(const std::type_info& type) {
     int status = 0;
-    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
-                                                std::free);
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
     return status == 0 && name ? std::string(name.get()) : std::string(type.name());
 }
 

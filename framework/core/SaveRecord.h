@@ -36,8 +36,12 @@ private:
 namespace record {
 
 /// Whether T lists its saved form in `SaveFields` (a form differing from its scene-file `Fields`).
-template <class T> constexpr bool HAS_SAVE_FIELDS = requires { &T::template SaveFields<int>; };
-template <class T> constexpr bool HAS_FIELDS = requires { &T::template Fields<int>; };
+template <class T> constexpr bool HAS_SAVE_FIELDS = requires {
+    &T::template SaveFields<int>;
+};
+template <class T> constexpr bool HAS_FIELDS = requires {
+    &T::template Fields<int>;
+};
 
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type {};
@@ -358,7 +362,8 @@ public:
     }
     /// Parses `text` (into `scratch` when given) and reads it into `value`, as DecodeValue.
     template <class R>
-    static bool DecodeText(std::string_view text, R& value, std::string& error, eng::RecordDocument* scratch = nullptr) {
+    static bool DecodeText(std::string_view text, R& value, std::string& error,
+                           eng::RecordDocument* scratch = nullptr) {
         eng::RecordDocument own;
         eng::RecordDocument& doc = scratch != nullptr ? *scratch : own;
         return doc.Parse(text, error) && DecodeValue(doc, doc.Root(), value, error);

@@ -70,10 +70,10 @@ void GameProfileUI::UpdateUI(std::int32_t updateProfile) {
     const float value = profile.GetValue(&Object());
     // Halves go to the even neighbour, as the default rounding mode does; beyond the range, its nearest end.
     const float rounded = std::nearbyint(value);
-    const std::int32_t p = !(rounded == rounded)        ? 0
-                           : rounded >= 2147483648.0f   ? 2147483647
+    const std::int32_t p = !(rounded == rounded)       ? 0
+                           : rounded >= 2147483648.0f  ? 2147483647
                            : rounded <= -2147483648.0f ? -2147483647 - 1
-                                                        : static_cast<std::int32_t>(rounded);
+                                                       : static_cast<std::int32_t>(rounded);
     if (updateProfile != -1 && updateProfile != p) return;
     if (eng::Text* text = textProfile.Get()) Show(*text, FormatNumber(formatProfile, p));
     SaveLoadManager* manager = SaveLoadManager::Instance();

@@ -35,8 +35,8 @@ TEST_F(SaveLoadTraceTest, ASecondRunLoadsWhatTheFirstSaved) {
     // Nothing is loaded until the script asks: the run starts from the declarations.
     const auto second = Play("SaveLoad", 10, Press(3, "L"), "", true);
     ASSERT_EQ(exitCode, 0);
-    EXPECT_GE(Find(second, {{"frame", 1}, {"kind", "text"}, {"object", "HUD/ProfileDate"}, {"text", "01/05/2024 12:00"}}),
-              0)
+    EXPECT_GE(
+        Find(second, {{"frame", 1}, {"kind", "text"}, {"object", "HUD/ProfileDate"}, {"text", "01/05/2024 12:00"}}), 0)
         << "the profile display reads the table the first run wrote";
     const int ammo = Find(second, {{"kind", "var"}, {"name", "total-ammo"}});
     ASSERT_GE(ammo, 0);

@@ -105,9 +105,9 @@ TEST(RecordJson, ReadsNumbersOfAnyWriterAndOnlyTheThreeTexts) {
     const Case cases[] = {
         {"1", 1.0f},
         {"-7.0", -7.0f},
-        {"0.10000000149011612", 0.1f},              // the double's text of 0.1f
-        {"16777217", 16777216.0f},                   // the nearest float
-        {"3.4028235677973366e38", FLT_MAX},           // just below the rounding boundary
+        {"0.10000000149011612", 0.1f},                 // the double's text of 0.1f
+        {"16777217", 16777216.0f},                     // the nearest float
+        {"3.4028235677973366e38", FLT_MAX},            // just below the rounding boundary
         {"3.4028235677973367e38", std::nullopt, true}, // just above it
         {"1e39", std::nullopt, true},
         {"-1e400", std::nullopt, true},
@@ -140,9 +140,24 @@ TEST(RecordJson, ReadsNumbersOfAnyWriterAndOnlyTheThreeTexts) {
 }
 
 TEST(RecordJson, ParsesOnlyJsonWithinTheBoundsOfContentFiles) {
-    const char* bad[] = {"{\"a\":[1,2",   "[1,]",         "{\"a\" 1}",  "[01]",        "[1.]",        "[-]",
-                         "[\"\\x\"]",     "[\"a\nb\"]",   "[\"\\ud800\"]", "[\"\xff\"]", "[\"\xed\xa0\x80\"]", "[tru]",
-                         "{\"a\":1,}",    "[1] [2]",      "",           "{1:2}",       "[1}",          "\"abc"};
+    const char* bad[] = {"{\"a\":[1,2",
+                         "[1,]",
+                         "{\"a\" 1}",
+                         "[01]",
+                         "[1.]",
+                         "[-]",
+                         "[\"\\x\"]",
+                         "[\"a\nb\"]",
+                         "[\"\\ud800\"]",
+                         "[\"\xff\"]",
+                         "[\"\xed\xa0\x80\"]",
+                         "[tru]",
+                         "{\"a\":1,}",
+                         "[1] [2]",
+                         "",
+                         "{1:2}",
+                         "[1}",
+                         "\"abc"};
     for (const char* text : bad) {
         RecordDocument doc;
         std::string error;
@@ -160,8 +175,9 @@ TEST(RecordJson, ParsesOnlyJsonWithinTheBoundsOfContentFiles) {
 }
 
 TEST(RecordJson, TextsGoThroughAnyReaderBothWays) {
-    const std::string texts[] = {"plain", "quote \" back \\ slash / tab \t nl \n", std::string("nul \0 x", 7),
-                                 "\x01\x1f", "caf\xc3\xa9 \xf0\x9f\x8e\xaf", "bad \xff byte", "cut \xe2\x82"};
+    const std::string texts[] = {"plain",       "quote \" back \\ slash / tab \t nl \n", std::string("nul \0 x", 7),
+                                 "\x01\x1f",    "caf\xc3\xa9 \xf0\x9f\x8e\xaf",          "bad \xff byte",
+                                 "cut \xe2\x82"};
     for (const std::string& text : texts) {
         std::string out;
         AppendRecordString(out, text);

@@ -1,5 +1,5 @@
-#include "framework/core/DataProviderDefault.h"
 #include "framework/core/DatabaseGeneral.h"
+#include "framework/core/DataProviderDefault.h"
 #include "framework/core/IDataProvider.h"
 #include "framework/core/RegisterCoreTypes.h"
 

@@ -21,8 +21,8 @@ TEST_F(SaveLoadManagerTest, KeysWriteTheProfileWithAtLeastTwoDigitsAndTheSignOut
         std::int32_t profile;
         const char* key;
     };
-    const Case cases[] = {{3, "gamedata:03:variables:global"},   {123, "gamedata:123:variables:global"},
-                          {0, "gamedata:00:variables:global"},   {-3, "gamedata:-03:variables:global"},
+    const Case cases[] = {{3, "gamedata:03:variables:global"},      {123, "gamedata:123:variables:global"},
+                          {0, "gamedata:00:variables:global"},      {-3, "gamedata:-03:variables:global"},
                           {-123, "gamedata:-123:variables:global"}, {INT_MIN, "gamedata:-2147483648:variables:global"}};
     for (const Case& c : cases)
         EXPECT_EQ(SaveLoadManager::GetKeyName(c.profile, "variables:global"), c.key);

@@ -164,9 +164,9 @@ TEST(GameProfileUIFormat, NumbersFollowTheCompositeFormat) {
         std::int32_t value;
         const char* text;
     };
-    const Case cases[] = {{"{0:00}", 1, "01"},     {"{0:00}", 123, "123"},   {"{0:00}", -3, "-03"},
-                          {"{0}", 7, "7"},         {"{0:D3}", 7, "007"},     {"Slot {0:00}!", 4, "Slot 04!"},
-                          {"{{0}} {0}", 5, "{0} 5"}, {"{1}", 5, "{1}"},       {"{0", 5, "{0"}};
+    const Case cases[] = {{"{0:00}", 1, "01"},       {"{0:00}", 123, "123"}, {"{0:00}", -3, "-03"},
+                          {"{0}", 7, "7"},           {"{0:D3}", 7, "007"},   {"Slot {0:00}!", 4, "Slot 04!"},
+                          {"{{0}} {0}", 5, "{0} 5"}, {"{1}", 5, "{1}"},      {"{0", 5, "{0"}};
     for (const Case& c : cases)
         EXPECT_EQ(GameProfileUI::FormatNumber(c.format, c.value), c.text) << c.format;
 }

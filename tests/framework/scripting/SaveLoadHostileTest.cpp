@@ -53,7 +53,8 @@ const std::vector<Damage>& Damages() {
         {"wrong_shape", [](const std::string&) { return std::string("[]"); }},
         {"wrong_type", [](const std::string& t) { return ReplaceFloat(t, "\"a\""); }},
         {"huge_number", [](const std::string& t) { return ReplaceFloat(t, "1e39"); }},
-        {"deep_nesting", [](const std::string& t) { return ReplaceFloat(t, std::string(250, '[') + std::string(250, ']')); }},
+        {"deep_nesting",
+         [](const std::string& t) { return ReplaceFloat(t, std::string(250, '[') + std::string(250, ']')); }},
         {"huge_whole_number",
          [](const std::string& t) { return ReplaceFirst(t, R"("tags":0)", R"("tags":99999999999)"); }, true},
         {"unknown_data_type", [](const std::string& t) { return ReplaceFirst(t, R"("type":2)", R"("type":42)"); },
@@ -212,9 +213,9 @@ const std::string DEEP = std::string(250, '[') + std::string(250, ']');
 INSTANTIATE_TEST_SUITE_P(
     Table, HostileTable,
     ::testing::Values(
-        TableCase{"unequal_arrays", "gamedata:profiles",
-                  R"({"keys":[1,2],"values":[{"date":"2024-05-01 12:00:00"}]})"},
-        TableCase{"key_not_a_number", "gamedata:profiles", R"({"keys":["one"],"values":[{"date":"2024-05-01 12:00:00"}]})"},
+        TableCase{"unequal_arrays", "gamedata:profiles", R"({"keys":[1,2],"values":[{"date":"2024-05-01 12:00:00"}]})"},
+        TableCase{"key_not_a_number", "gamedata:profiles",
+                  R"({"keys":["one"],"values":[{"date":"2024-05-01 12:00:00"}]})"},
         TableCase{"huge_key", "gamedata:profiles", R"({"keys":[1e10],"values":[{"date":"2024-05-01 12:00:00"}]})"},
         TableCase{"not_a_date", "gamedata:profiles", R"({"keys":[1],"values":[{"date":"yesterday"}]})"},
         TableCase{"truncated", "gamedata:profiles", R"({"keys":[1],"values":[{"da)"},

@@ -134,26 +134,26 @@ TEST_F(SaveLoadRoundTripTest, EverythingComesBackWithTheScenesReopenedInOrder) {
 
     const float inf = std::numeric_limits<float>::infinity();
     const Values saved{
-        Boxed(),                                                 // text: none, which is not ""
-        Boxed("now some"),                                       // nothing
-        Boxed(std::numeric_limits<float>::denorm_min()),         // count
-        Boxed(true),                                             // flag
-        Boxed(eng::Color{0.1f, 0.2f, -0.0f, inf}),               // tint
-        Boxed(eng::Vector2{16777216.0f, -1e-38f}),               // spot
-        Boxed(eng::Vector3{1.0f / 3.0f, -1e30f, 0.5f}),          // aim
-        Boxed(Texture2DRef{"textures/saved"}),                   // icon
-        Boxed(SpriteRef{"ui/saved"}),                            // badge
-        Boxed(8.0f),                                             // unsaved
-        Boxed(std::numeric_limits<float>::quiet_NaN()),          // health
-        Boxed("saved label"),                                    // label
-        Boxed(true),                                             // open
-        Boxed(eng::Color{0.25f, 0.5f, 0.75f, 1.0f}),             // paint
-        Boxed(eng::Vector2{3.0f, 4.0f}),                         // size
-        Boxed(eng::Vector3{-inf, 0.1f, 2.0f}),                   // home
-        Boxed(Texture2DRef{"textures/box"}),                     // skin
-        Boxed(),                                                 // logo: none
-        {7.0f, 0.1f, -2.5f},                                     // shelf
-        42.0f,                                                   // level
+        Boxed(),                                         // text: none, which is not ""
+        Boxed("now some"),                               // nothing
+        Boxed(std::numeric_limits<float>::denorm_min()), // count
+        Boxed(true),                                     // flag
+        Boxed(eng::Color{0.1f, 0.2f, -0.0f, inf}),       // tint
+        Boxed(eng::Vector2{16777216.0f, -1e-38f}),       // spot
+        Boxed(eng::Vector3{1.0f / 3.0f, -1e30f, 0.5f}),  // aim
+        Boxed(Texture2DRef{"textures/saved"}),           // icon
+        Boxed(SpriteRef{"ui/saved"}),                    // badge
+        Boxed(8.0f),                                     // unsaved
+        Boxed(std::numeric_limits<float>::quiet_NaN()),  // health
+        Boxed("saved label"),                            // label
+        Boxed(true),                                     // open
+        Boxed(eng::Color{0.25f, 0.5f, 0.75f, 1.0f}),     // paint
+        Boxed(eng::Vector2{3.0f, 4.0f}),                 // size
+        Boxed(eng::Vector3{-inf, 0.1f, 2.0f}),           // home
+        Boxed(Texture2DRef{"textures/box"}),             // skin
+        Boxed(),                                         // logo: none
+        {7.0f, 0.1f, -2.5f},                             // shelf
+        42.0f,                                           // level
     };
     Write(saved);
     eng::Transform& pose = Find("Crate").GetTransform();
@@ -166,10 +166,26 @@ TEST_F(SaveLoadRoundTripTest, EverythingComesBackWithTheScenesReopenedInOrder) {
     ASSERT_TRUE(Manager().Save(1));
 
     // Everything changes, the scenes too.
-    const Values changed{Boxed("x"), Boxed(), Boxed(1.0f), Boxed(false), Boxed(eng::Color{}), Boxed(eng::Vector2{}),
-                         Boxed(eng::Vector3{}), Boxed(Texture2DRef{}), Boxed(SpriteRef{}), Boxed(9.0f), Boxed(0.0f),
-                         Boxed("y"), Boxed(false), Boxed(eng::Color{}), Boxed(eng::Vector2{}), Boxed(eng::Vector3{}),
-                         Boxed(Texture2DRef{}), Boxed(SpriteRef{"ui/other"}), {}, 0.0f};
+    const Values changed{Boxed("x"),
+                         Boxed(),
+                         Boxed(1.0f),
+                         Boxed(false),
+                         Boxed(eng::Color{}),
+                         Boxed(eng::Vector2{}),
+                         Boxed(eng::Vector3{}),
+                         Boxed(Texture2DRef{}),
+                         Boxed(SpriteRef{}),
+                         Boxed(9.0f),
+                         Boxed(0.0f),
+                         Boxed("y"),
+                         Boxed(false),
+                         Boxed(eng::Color{}),
+                         Boxed(eng::Vector2{}),
+                         Boxed(eng::Vector3{}),
+                         Boxed(Texture2DRef{}),
+                         Boxed(SpriteRef{"ui/other"}),
+                         {},
+                         0.0f};
     Write(changed);
     pose.SetPosition({0.0f, 0.0f, 0.0f});
     door.SetActive(true);

@@ -98,17 +98,18 @@ std::string SaveLoadManager::GetKeyName(std::int32_t profile, std::string_view k
 }
 
 std::shared_ptr<IDataProvider> SaveLoadManager::Provider() {
-    std::shared_ptr<IDataProvider> provider = DatabaseGeneral::Load()->GetDataProvider();
-    if (!provider)
-        GetWorld().GetLog().Error("SaveLoadManager: there is no storage provider (resource '{}')",
-                                  DatabaseGeneral::PROVIDER_PATH);
-    return provider;
+    return DatabaseGeneral::Load()->GetDataProvider();
+}
+
+void SaveLoadManager::LogNoProvider(std::string_view what) {
+    GetWorld().GetLog().Error("SaveLoadManager: {}: there is no storage provider (resource '{}')", what,
+                              DatabaseGeneral::PROVIDER_PATH);
 }
 
 std::string SaveLoadManager::ReadString(std::string_view key) {
     if (batch_)
         if (const std::optional<std::string>* pending = batch_->Find(key)) return pending->value_or(std::string());
-    std::shared_ptr<IDataProvider> provider = DatabaseGeneral::Load()->GetDataProvider();
+    std::shared_ptr<IDataProvider> provider = Provider();
     return provider ? provider->GetString(key, "") : std::string();
 }
 
@@ -117,7 +118,10 @@ void SaveLoadManager::WriteString(std::string_view key, std::string_view text) {
         batch_->SetString(key, text);
         return;
     }
-    if (std::shared_ptr<IDataProvider> provider = Provider()) provider->SetString(key, text);
+    if (std::shared_ptr<IDataProvider> provider = Provider())
+        provider->SetString(key, text);
+    else
+        LogNoProvider(fmt::format("'{}' is not written", key));
 }
 
 void SaveLoadManager::DeleteString(std::string_view key) {
@@ -125,7 +129,10 @@ void SaveLoadManager::DeleteString(std::string_view key) {
         batch_->DeleteKey(key);
         return;
     }
-    if (std::shared_ptr<IDataProvider> provider = Provider()) provider->DeleteKey(key);
+    if (std::shared_ptr<IDataProvider> provider = Provider())
+        provider->DeleteKey(key);
+    else
+        LogNoProvider(fmt::format("'{}' is not deleted", key));
 }
 
 void SaveLoadManager::Prune() {
@@ -184,7 +191,7 @@ bool SaveLoadManager::Save(std::int32_t profile) {
     eng::Log& log = GetWorld().GetLog();
     std::shared_ptr<IDataProvider> provider = Provider();
     if (!provider) {
-        log.Error("SaveLoadManager: profile {} is not saved", profile);
+        LogNoProvider(fmt::format("profile {} is not saved", profile));
         return false;
     }
     BatchScope batch(*this);
@@ -242,6 +249,8 @@ bool SaveLoadManager::Save(std::int32_t profile) {
 
 void SaveLoadManager::Load(std::int32_t profile, std::function<void()> callback) {
     EnsureSetUp();
+    // Still a load without one: every object is reset, and whoever waits for the load hears of its end.
+    if (!Provider()) LogNoProvider(fmt::format("profile {} is not loaded", profile));
     SetCurrentProfile(profile);
     IsLoading = true;
     LoadedProfile = profile;
@@ -312,10 +321,12 @@ void SaveLoadManager::SetCurrentProfile(std::int32_t profile) {
 
 void SaveLoadManager::DeleteProfile(std::int32_t profile) {
     EnsureSetUp();
-    {
+    if (std::shared_ptr<IDataProvider> provider = Provider()) {
         BatchScope batch(*this);
         keysData->Delete(profile);
-        if (std::shared_ptr<IDataProvider> provider = Provider()) (void)batch.Commit(*provider);
+        (void)batch.Commit(*provider);
+    } else {
+        LogNoProvider(fmt::format("profile {} is not deleted", profile));
     }
     savesData->profiles.Remove(profile);
     if (profile == ActiveProfile) {

@@ -132,7 +132,7 @@ public:
     /// The registrations, in their current order.
     const std::vector<Storage>& GetStorage() const { return storage; }
 
-    /// The provider in use (DatabaseGeneral's); null, with an error logged, when there is none.
+    /// The provider in use (DatabaseGeneral's); null when there is none.
     std::shared_ptr<IDataProvider> Provider();
     /// The text under `key`: what the save in progress writes there, else the provider's ("" when none).
     std::string ReadString(std::string_view key);
@@ -155,6 +155,8 @@ private:
     void Apply(IGameSave& gameSave, const std::string& name, const std::any& record);
     /// Drops registrations whose object is gone.
     void Prune();
+    /// The one error line of an operation that needs the provider when there is none.
+    void LogNoProvider(std::string_view what);
     static eng::Routine LoadRoutine(SaveLoadManager* self, std::int32_t profile);
     /// The load's last steps: reset and load every object, then the callbacks.
     void FinishLoad(std::int32_t profile);

@@ -8,10 +8,6 @@ std::shared_ptr<DatabaseVariables> DatabaseVariables::Load() {
     return LoadDatabase<DatabaseVariables>(false);
 }
 
-} // namespace Tavrin::Variables
-
-namespace Tavrin::Variables {
-
 void LogTypeChanged(const std::string& record, const Variable& declared, const Variable& loaded) {
     eng::World* world = eng::World::Current();
     if (world == nullptr) return;

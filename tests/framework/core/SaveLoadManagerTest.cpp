@@ -188,11 +188,12 @@ TEST_F(SaveLoadManagerTest, WithoutAProviderNothingIsSavedAndALoadStillCompletes
     W().SetService<eng::ResourceLoader>(resources.get());
     Saved& a = Add("a", 1);
     EXPECT_FALSE(Manager().Save(1));
-    EXPECT_EQ(Logged(eng::LogLevel::Error, "no storage provider"), 1);
+    EXPECT_EQ(Logged(eng::LogLevel::Error, "profile 1 is not saved: there is no storage provider"), 1);
     bool called = false;
     Manager().Load(1, [&] { called = true; });
     EXPECT_TRUE(called);
     EXPECT_EQ(a.resets, 1);
+    EXPECT_EQ(log->Count(eng::LogLevel::Error), 2) << "one line each";
 }
 
 } // namespace

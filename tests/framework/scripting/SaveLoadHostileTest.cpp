@@ -16,7 +16,6 @@
 
 #include <functional>
 #include <ostream>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -37,13 +36,25 @@ struct Damage {
     bool warning = false;
 };
 
-std::string ReplaceFirst(const std::string& text, const std::string& pattern, const std::string& with) {
-    return std::regex_replace(text, std::regex(pattern), with, std::regex_constants::format_first_only);
+/// `text` with the first `from` replaced by `with`.
+std::string ReplaceFirst(std::string text, const std::string& from, const std::string& with) {
+    if (const std::size_t at = text.find(from); at != std::string::npos) text.replace(at, from.size(), with);
+    return text;
 }
 
 /// The first number that is a float field's (a variable's number, a position's x) replaced by `with`.
-std::string ReplaceFloat(const std::string& text, const std::string& with) {
-    return ReplaceFirst(text, R"re(("(?:value|x)":)-?[0-9][0-9.eE+-]*)re", "$1" + with);
+std::string ReplaceFloat(std::string text, const std::string& with) {
+    for (std::size_t at = 0; (at = text.find_first_of("vx", at)) != std::string::npos; ++at) {
+        const std::size_t colon = text.find(':', at);
+        const std::string name = text.substr(at, colon == std::string::npos ? 0 : colon - at);
+        if ((name != "value\"" && name != "x\"") || colon + 1 >= text.size()) continue;
+        const char first = text[colon + 1];
+        if (first != '-' && (first < '0' || first > '9')) continue;
+        const std::size_t end = text.find_first_not_of("0123456789.eE+-", colon + 1);
+        text.replace(colon + 1, end - colon - 1, with);
+        break;
+    }
+    return text;
 }
 
 const std::vector<Damage>& Damages() {

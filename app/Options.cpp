@@ -144,6 +144,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!takeValue()) return needsValue();
             if (value.empty()) return {{}, Fail("--watch: the object path is empty")};
             o.watch.push_back(value);
+        } else if (name == "--now") {
+            if (!takeValue()) return needsValue();
+            const std::optional<eng::DateTime> now = eng::DateTime::Parse(value);
+            if (!now)
+                return {{},
+                        Fail(fmt::format("--now: '{}' is not a date and time of the form YYYY-MM-DD HH:MM:SS", value))};
+            o.now = now;
         } else if (name == "--platform") {
             if (!takeValue()) return needsValue();
             if (value != "desktop" && value != "android" && value != "ios")
@@ -189,6 +196,8 @@ Running:
   --watch PATH         trace the world position and rotation of the object at PATH (names from
                        the scene root joined by "/") in frames where they change (repeatable)
   --platform NAME      the device the run plays as: desktop (default), android or ios
+  --now DATE           the local date and time the run starts at, as "YYYY-MM-DD HH:MM:SS"
+                       (default: the device's clock); saves are dated by it
   --input FILE         play the input script FILE (JSON lines)
   --screenshot FILE    render the last frame offscreen and write it to FILE as a PNG
   --fps                at exit, print frames per second and frame times (min, median, p95, p99,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/DateTime.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -36,6 +38,9 @@ struct Options {
     std::optional<std::filesystem::path> input;
     /// Where to write the picture of the last frame (a PNG), rendered offscreen.
     std::optional<std::filesystem::path> screenshot;
+    /// --now: the local date and time the run starts at (the World's clock then goes on with the run's real time);
+    /// none means the device's clock.
+    std::optional<eng::DateTime> now;
     /// --platform: the device the run plays as (iOS and mobile flags of the World's PlatformIdentity).
     std::string platform = "desktop";
     /// Print the frame rate and frame-time distribution on standard error at exit.

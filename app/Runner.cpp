@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/Checker.h"
+#include "app/Clocks.h"
 #include "app/FrameStats.h"
 #include "app/InputScript.h"
 #include "app/RunEventBridge.h"
@@ -187,6 +188,14 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     world.SetService<eng::PreferenceStore>(prefs.get());
     RunEventBridge bridge(world, &scenes, prefs.get());
 
+    // Saves are dated by the World's clock: the device's, or one that starts at --now and goes on with the run.
+    std::unique_ptr<eng::LocalClock> clock;
+    if (options.now)
+        clock = std::make_unique<RunClock>(*options.now, world.GetTime());
+    else
+        clock = std::make_unique<SystemClock>();
+    world.SetService<eng::LocalClock>(clock.get());
+
     eng::PlatformIdentity platform{options.platform == "ios", options.platform != "desktop"};
     world.SetService<eng::PlatformIdentity>(&platform);
     // Bad ad settings stop the run before its first frame; the reader has logged each error with its place.
@@ -300,6 +309,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     if (trace) trace->Detach();
     ads.reset();
     world.SetService<eng::PlatformIdentity>(nullptr);
+    world.SetService<eng::LocalClock>(nullptr);
     world.SetService<eng::PreferenceStore>(nullptr);
     world.SetService<eng::ResourceLoader>(nullptr);
     world.SetService<eng::Screen>(nullptr);

@@ -44,6 +44,12 @@ void TraceFramework(eng::World& world, app::TraceWriter* trace) {
         trace->Write("stick",
                      Json{{"object", stick.Object().Path()}, {"direction", Json::array({direction.x, direction.y})}});
     });
+    trace->Follow(world.Events().gameSaved, [trace](std::int32_t profile) {
+        trace->Write("save", Json{{"profile", profile}});
+    });
+    trace->Follow(world.Events().gameLoaded, [trace](std::int32_t profile) {
+        trace->Write("load", Json{{"profile", profile}});
+    });
 }
 
 // What the framework starts once the first scene is there.

@@ -76,6 +76,10 @@ struct RunEvents {
     Event<Component&, std::string_view> uiTextChanged;
     /// The framework's on-screen touch stick took a new direction (x right, y up, each -1..1): the stick and it.
     Event<Component&, Vector2> touchStickMoved;
+    /// The framework's save of a numbered profile landed in the storage: the profile.
+    Event<std::int32_t> gameSaved;
+    /// The framework's load of a numbered profile completed: the profile.
+    Event<std::int32_t> gameLoaded;
 };
 
 /// Listeners added to events through it, removed together when it is cleared or destroyed: for an observer that

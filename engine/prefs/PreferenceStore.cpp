@@ -94,6 +94,7 @@ struct PreferenceStore::Impl {
     // Set by a failed write and cleared by one that lands: a full disk fails every write until space is freed,
     // and one error for the whole run of failures says it; one per shot would drown the log.
     bool failing = false;
+    std::uint64_t commits = 0;
 
     static Attempt Connect(Log& log, const std::filesystem::path& path, bool inMemory);
     static std::unique_ptr<Impl> Fallback(Log& log, const std::string& label);
@@ -356,6 +357,7 @@ void PreferenceStore::Impl::Store(std::string_view key, Value value) {
         return;
     }
     failing = false;
+    ++commits;
     std::string text = Heard() ? TextOf(value) : std::string();
     auto it = cache.find(key);
     if (it == cache.end())
@@ -464,6 +466,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
         return;
     }
     impl_->failing = false;
+    ++impl_->commits;
     auto it = impl_->cache.find(key);
     if (it != impl_->cache.end()) impl_->cache.erase(it);
 }
@@ -476,11 +479,12 @@ void PreferenceStore::DeleteAll() {
         return;
     }
     impl_->failing = false;
+    ++impl_->commits;
     impl_->cache.clear();
 }
 
-void PreferenceStore::Apply(const Batch& batch) {
-    if (batch.ops_.empty()) return;
+bool PreferenceStore::Apply(const Batch& batch) {
+    if (batch.ops_.empty()) return true;
     Impl& s = *impl_;
     std::string error;
     bool ok = s.Run(s.begin, error);
@@ -493,18 +497,24 @@ void PreferenceStore::Apply(const Batch& batch) {
         s.RollbackIfOpen();
         s.WriteFailed("preferences: cannot apply {} writes to '{}', none was applied: {}", batch.ops_.size(), s.label,
                       error);
-        return;
+        return false;
     }
     s.failing = false;
+    ++s.commits;
     for (const Batch::Op& op : batch.ops_) {
         if (op.value)
             s.cache.insert_or_assign(op.key, *op.value);
         else
             s.cache.erase(op.key);
     }
-    if (!s.Heard()) return;
+    if (!s.Heard()) return true;
     for (const Batch::Op& op : batch.ops_)
         if (op.value) s.Notify(op.key, Impl::TextOf(*op.value));
+    return true;
+}
+
+std::uint64_t PreferenceStore::Commits() const {
+    return impl_->commits;
 }
 
 bool PreferenceStore::IsInMemory() const {

@@ -83,8 +83,11 @@ public:
     void DeleteAll();
 
     /// Lands every write of `batch` in one transaction, or, when it fails, changes nothing and is reported as a
-    /// failed write.
-    void Apply(const Batch& batch);
+    /// failed write. True when it landed (an empty batch lands without a transaction).
+    bool Apply(const Batch& batch);
+
+    /// Transactions that reached the store since it was opened: one per landed set or delete, one per batch.
+    std::uint64_t Commits() const;
 
     /// Raised with the key and the value's text form (FormatFloat for floats) after each successful set; deletes
     /// are not reported. Listeners may use the store, and add or remove listeners while they run.

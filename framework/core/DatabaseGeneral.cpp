@@ -20,6 +20,7 @@ std::shared_ptr<IDataProvider> DatabaseGeneral::GetDataProvider() {
         eng::World* world = eng::World::Current();
         eng::ResourceLoader* resources = world != nullptr ? world->GetService<eng::ResourceLoader>() : nullptr;
         if (resources != nullptr) {
+            IDataProvider::RegisterLoader(*resources);
             provider.path = std::string(PROVIDER_PATH);
             provider.asset = std::dynamic_pointer_cast<IDataProvider>(
                 resources->LoadAsset(IDataProvider::ASSET_TYPE, PROVIDER_PATH));

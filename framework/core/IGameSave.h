@@ -1,8 +1,9 @@
 #pragma once
 
+#include "framework/core/SaveRecord.h"
+
 #include <any>
 #include <string>
-#include <typeinfo>
 
 namespace Tavrin::Core {
 
@@ -14,9 +15,10 @@ public:
 
     /// Key of the object's record, unique in the game ("variables:global").
     virtual std::string GetUniqueName() = 0;
-    /// Type of the record that GetSaveData gives and OnLoad takes, to read saved text back.
-    virtual const std::type_info& GetSaveDataType() = 0;
-    /// The object's current record; empty means nothing to save.
+    /// Type of the record that GetSaveData gives and OnLoad takes: how it is written and read back
+    /// (`SaveRecordType::Of<Record>()`).
+    virtual const SaveRecordType& GetSaveDataType() = 0;
+    /// The object's current record; empty means nothing to save. It must hold GetSaveDataType's type.
     virtual std::any GetSaveData() = 0;
     /// Returns the object to its authored start state.
     virtual void ResetData() = 0;

@@ -31,6 +31,7 @@
 #include "framework/scripting/IgniterVariable.h"
 #include "framework/scripting/IgniterVolumes.h"
 #include "framework/scripting/RegisterFlowTypes.h"
+#include "framework/scripting/RegisterSaveTypes.h"
 #include "framework/scripting/RegisterVariableActionTypes.h"
 #include "framework/scripting/TargetDirection.h"
 #include "framework/scripting/TargetPosition.h"
@@ -148,6 +149,7 @@ void RegisterScriptingTypes() {
     }
     RegisterFlowTypes();
     RegisterVariableActionTypes();
+    RegisterSaveTypes();
 }
 
 } // namespace Tavrin

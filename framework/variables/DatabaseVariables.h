@@ -7,6 +7,7 @@
 #include "framework/core/IDatabase.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,7 +22,9 @@ public:
     /// Saved record of the global store ("variables:global"): the variables themselves, not copies, in the
     /// store's order.
     struct Container {
+        static constexpr std::string_view RECORD_NAME = "DatabaseVariables.Container";
         std::vector<std::shared_ptr<Variable>> variables;
+        template <class V> void Fields(V& v) { v("variables", variables); }
     };
 
     GlobalTags tags;
@@ -38,5 +41,8 @@ public:
         v("variables", variables);
     }
 };
+
+/// Logs, as a load skips it, a saved variable whose data type is not the one its declaration has now.
+void LogTypeChanged(const std::string& record, const Variable& declared, const Variable& loaded);
 
 } // namespace Tavrin::Variables

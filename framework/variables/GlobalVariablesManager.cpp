@@ -54,8 +54,8 @@ void GlobalVariablesManager::OnCreate() {
     RequireInit(false);
 }
 
-const std::type_info& GlobalVariablesManager::GetSaveDataType() {
-    return typeid(DatabaseVariables::Container);
+const Core::SaveRecordType& GlobalVariablesManager::GetSaveDataType() {
+    return Core::SaveRecordType::Of<DatabaseVariables::Container>();
 }
 
 std::any GlobalVariablesManager::GetSaveData() {
@@ -81,6 +81,12 @@ void GlobalVariablesManager::OnLoad(const std::any& generic) {
         if (it == index_.end()) continue;
         std::shared_ptr<Variable>& current = variables[it->second];
         if (!current->CanSave() || !current->save || current == loaded) continue;
+        // A record from before the declaration changed its type would change the variable's type under code
+        // that reads it as declared: the declared one stays.
+        if (loaded->type != current->type) {
+            LogTypeChanged(GetUniqueName(), *current, *loaded);
+            continue;
+        }
         current = loaded;
         VariablesManager::events.OnChangeGlobal(loaded->name);
     }

@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -38,7 +37,8 @@ public:
     void OnCreate() override;
 
     std::string GetUniqueName() override { return "variables:global"; }
-    const std::type_info& GetSaveDataType() override;
+    /// DatabaseVariables::Container.
+    const Core::SaveRecordType& GetSaveDataType() override;
     /// A DatabaseVariables::Container of every variable that can be saved and has `save` set, in store order.
     std::any GetSaveData() override;
     /// Rebuilds the store from the declarations; no change notifications.

@@ -161,11 +161,17 @@ void ListVariables::OnLoad(const std::any& generic) {
     const auto* container = std::any_cast<DatabaseVariables::Container>(&generic);
     if (container == nullptr)
         throw TypeError(GetUniqueName() + ": the loaded record is not a DatabaseVariables.Container");
-    // The record may hold this list's own items: take their values before the list is emptied.
+    // The record may hold this list's own items: take their values before the list is emptied. Each value is tried
+    // on an item of the list's type first, so one the type refuses throws before anything has changed.
     std::vector<Boxed> values;
     values.reserve(container->variables.size());
-    for (const std::shared_ptr<Variable>& loaded : container->variables)
-        if (loaded) values.push_back(loaded->Get());
+    Variable probe;
+    probe.type = static_cast<std::int32_t>(type);
+    for (const std::shared_ptr<Variable>& loaded : container->variables) {
+        if (!loaded) continue;
+        values.push_back(loaded->Get());
+        probe.Update(values.back());
+    }
     while (Count() > 0)
         Remove(0);
     for (std::size_t i = 0; i < values.size(); ++i)

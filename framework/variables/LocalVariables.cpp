@@ -61,8 +61,8 @@ std::string LocalVariables::GetUniqueName() {
     return "variables:local:" + gid;
 }
 
-const std::type_info& LocalVariables::GetSaveDataType() {
-    return typeid(DatabaseVariables::Container);
+const Core::SaveRecordType& LocalVariables::GetSaveDataType() {
+    return Core::SaveRecordType::Of<DatabaseVariables::Container>();
 }
 
 std::any LocalVariables::GetSaveData() {
@@ -83,6 +83,10 @@ void LocalVariables::OnLoad(const std::any& generic) {
         if (it == index_.end()) continue;
         std::shared_ptr<Variable>& current = variables[it->second];
         if (!current->CanSave() || !current->save || current == loaded) continue;
+        if (loaded->type != current->type) {
+            LogTypeChanged(GetUniqueName(), *current, *loaded);
+            continue;
+        }
         current = loaded;
         VariablesManager::events.OnChangeLocal(&Object(), loaded->name);
     }
@@ -99,6 +103,9 @@ void LocalVariables::OnDestroyed() {
     // Only this component's entry: a clone carries its original's gid and never took the key.
     if (auto it = REGISTER.find(gid); it != REGISTER.end() && it->second.Address() == this) REGISTER.erase(it);
     isBeingDestroyed = true;
+    // Its data lives on for later saves, and for an object of the same gid that registers later.
+    if (!Core::SaveLoadManager::IS_EXITING)
+        if (Core::SaveLoadManager* saves = Core::SaveLoadManager::Instance()) saves->OnDestroyIGameSave(this);
 }
 
 } // namespace Tavrin::Variables

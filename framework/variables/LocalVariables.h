@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -50,7 +49,8 @@ public:
     std::vector<std::string> GetNames();
 
     std::string GetUniqueName() override;
-    const std::type_info& GetSaveDataType() override;
+    /// DatabaseVariables::Container.
+    const Core::SaveRecordType& GetSaveDataType() override;
     /// A DatabaseVariables::Container of each variable that can be saved and has `save` set, in order.
     std::any GetSaveData() override;
     void ResetData() override { RequireInit(true); }

@@ -67,6 +67,8 @@ public:
         else
             value = std::move(text);
     }
+    /// Saved records write none as null, so it comes back as none and not as "".
+    template <class V> void SaveFields(V& v) { v("value", value); }
 };
 
 class VariableNum : public VariableGeneric<float> {

@@ -119,12 +119,15 @@ TEST_P(PreferenceStoreKinds, BatchLandsInOrder) {
     batch.SetInt("z", 1);
     batch.DeleteKey("z");
     EXPECT_EQ(batch.Size(), 6u);
-    store->Apply(batch);
+    const std::uint64_t commits = store->Commits();
+    EXPECT_TRUE(store->Apply(batch));
+    EXPECT_EQ(store->Commits(), commits + 1) << "one transaction for the whole batch";
     EXPECT_EQ(store->GetString("x"), "later wins");
     EXPECT_EQ(store->GetFloat("y"), 0.25f);
     EXPECT_FALSE(store->HasKey("gone"));
     EXPECT_FALSE(store->HasKey("z"));
-    store->Apply(PreferenceStore::Batch());
+    EXPECT_TRUE(store->Apply(PreferenceStore::Batch()));
+    EXPECT_EQ(store->Commits(), commits + 1);
     EXPECT_EQ(store->GetString("x"), "later wins");
 }
 
@@ -330,7 +333,9 @@ TEST_F(PreferenceStoreWriteFailure, BatchFailingHalfwayLeavesNothing) {
         batch.DeleteKey("kept");
         batch.SetString("poison", "fails here");
         batch.SetInt("after", 1);
-        store->Apply(batch);
+        const std::uint64_t commits = store->Commits();
+        EXPECT_FALSE(store->Apply(batch));
+        EXPECT_EQ(store->Commits(), commits);
         EXPECT_EQ(capture.Count(LogLevel::Error), 1);
         EXPECT_FALSE(store->HasKey("after"));
         ExpectUnchanged(*store);

@@ -1,4 +1,5 @@
 #include "framework/core/DatabaseGeneral.h"
+#include "framework/core/DataProviderDefault.h"
 #include "framework/core/IDataProvider.h"
 #include "framework/core/RegisterCoreTypes.h"
 
@@ -26,8 +27,7 @@ protected:
     eng::ResourceLoader resources{"tests/framework/core/fixtures/none"};
 };
 
-/// A provider asset as the save/load manager registers them.
-class TestProvider : public Tavrin::Core::IDataProvider {};
+using TestProvider = Tavrin::Core::DataProviderDefault;
 
 TEST_F(DatabaseGeneralTest, DataProviderIsLoadedOnceAndCanBeReplaced) {
     int loads = 0;

@@ -45,7 +45,7 @@ protected:
 
 TEST_F(GlobalVariablesManagerTest, SaveDataHoldsTheSaveableVariablesThemselves) {
     const std::any data = Manager().GetSaveData();
-    EXPECT_EQ(Manager().GetSaveDataType(), typeid(DatabaseVariables::Container));
+    EXPECT_EQ(Manager().GetSaveDataType().Type(), typeid(DatabaseVariables::Container));
     EXPECT_EQ(Manager().GetUniqueName(), "variables:global");
     const auto* container = std::any_cast<DatabaseVariables::Container>(&data);
     ASSERT_NE(container, nullptr);

@@ -260,4 +260,17 @@ TEST_F(ListVariablesTest, SavesAndLoadsOnlyWhenMarkedForSaving) {
     EXPECT_EQ(scratch.Count(), 1);
 }
 
+TEST_F(ListVariablesTest, ARecordWithAnItemTheTypeRefusesChangesNothing) {
+    ListVariables& list = List(object, DataType::Number, {Boxed(1.0f), Boxed(2.0f)});
+    DatabaseVariables::Container record;
+    record.variables = {std::make_shared<Variable>("x", DataType::Number, Boxed(5.0f)),
+                        std::make_shared<Variable>("y", DataType::String, Boxed("not a number"))};
+    ListRecorder recorder;
+    recorder.Listen(object);
+    EXPECT_THROW(list.OnLoad(record), Tavrin::Variables::TypeError);
+    EXPECT_EQ(list.Count(), 2);
+    EXPECT_EQ(list.Get(0)->Get().As<float>(), 1.0f);
+    EXPECT_TRUE(recorder.seen.empty()) << "refused before the first removal";
+}
+
 } // namespace

@@ -175,6 +175,12 @@ TEST_F(LocalVariablesTest, RegistersAndSavesUnderItsIdentifier) {
     W().Destroy(child);
     Frames(1);
     EXPECT_FALSE(LocalVariables::REGISTER.contains(gid));
+    // Its last state stays with the save/load manager for later saves.
+    const auto& records = Tavrin::Core::SaveLoadManager::Instance()->data;
+    ASSERT_TRUE(records.contains("variables:local:" + gid));
+    const auto& kept = std::any_cast<const DatabaseVariables::Container&>(records.at("variables:local:" + gid).value);
+    ASSERT_EQ(kept.variables.size(), 2u);
+    EXPECT_EQ(kept.variables[0]->Get().As<float>(), 7.0f);
 }
 
 TEST_F(LocalVariablesTest, AnEmptyDeclarationSlotFailsTheBuild) {

@@ -48,6 +48,8 @@ public:
 
     /// The saved record: the four volumes, in this order.
     struct Volume {
+        static constexpr std::string_view RECORD_NAME = "AudioManager.Volume";
+
         float mastr = 1.0f;
         float music = 1.0f;
         float sound = 1.0f;
@@ -134,7 +136,7 @@ public:
     void OnUpdate() override;
 
     std::string GetUniqueName() override { return "volume"; }
-    const std::type_info& GetSaveDataType() override { return typeid(Volume); }
+    const Core::SaveRecordType& GetSaveDataType() override { return Core::SaveRecordType::Of<Volume>(); }
     /// A Volume of the four current volumes.
     std::any GetSaveData() override;
     /// All four volumes back to 1.

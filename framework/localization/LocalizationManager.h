@@ -36,7 +36,7 @@ public:
     void OnCreate() override;
 
     std::string GetUniqueName() override { return "localization"; }
-    const std::type_info& GetSaveDataType() override { return typeid(LanguageCode); }
+    const Core::SaveRecordType& GetSaveDataType() override { return Core::SaveRecordType::Of<LanguageCode>(); }
     /// The current language, boxed.
     std::any GetSaveData() override { return currentLanguage; }
     /// Back to the main language, without telling the texts.

@@ -340,7 +340,7 @@ TEST_F(AudioManagerTest, TheVolumeRecordHoldsTheFourVolumesAndReadsBack) {
     AudioManager::SetGlobalMusicVolume(0.25f);
     AudioManager::SetGlobalSoundVolume(0.75f);
     AudioManager::SetGlobalVoiceVolume(0.1f);
-    EXPECT_EQ(m.GetSaveDataType(), typeid(AudioManager::Volume));
+    EXPECT_EQ(m.GetSaveDataType().Type(), typeid(AudioManager::Volume));
     std::any saved = m.GetSaveData();
     AudioManager::Volume record = std::any_cast<AudioManager::Volume>(saved);
     EXPECT_EQ(record, AudioManager::Volume(0.5f, 0.25f, 0.75f, 0.1f));

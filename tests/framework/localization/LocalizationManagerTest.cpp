@@ -36,7 +36,7 @@ TEST_F(LocalizationManagerTest, StartsInTheMainLanguageAndTakesPartInTheSaves) {
     const auto& saved = Tavrin::Core::SaveLoadManager::Instance()->GetStorage();
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].target->GetUniqueName(), "localization");
-    EXPECT_EQ(m.GetSaveDataType(), typeid(LanguageCode));
+    EXPECT_EQ(m.GetSaveDataType().Type(), typeid(LanguageCode));
 }
 
 TEST_F(LocalizationManagerTest, TheLanguageValuesKeepTheirNumbersAndNames) {

@@ -141,6 +141,39 @@ TEST_F(CharacterRagdollTest, CollidersAreSizedFromTheBones) {
     EXPECT_TRUE(Vector3::ExactlyEqual(head.center, {0, head.radius, 0})) << "away from the hips";
 }
 
+// With the hips held still and no gravity, a lower limb kicked one way bends at its joint and kicked the other way
+// stays straight: knees bend backwards, elbows forwards.
+TEST_F(CharacterRagdollTest, KneesBendBackwardsAndElbowsForwards) {
+    struct Case {
+        const char* name;
+        Bone limb;
+        float kick; // metres per second along the character's forward
+        bool bends; // the limb ends up turned more than 45 degrees against the bone above it
+    };
+    const Case cases[] = {
+        {"a shin kicked back", Bone::L_Knee, -4, true},
+        {"a shin kicked forward", Bone::R_Knee, 4, false},
+        {"a forearm kicked forward", Bone::L_Elbow, 4, true},
+        {"a forearm kicked back", Bone::R_Elbow, -4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zombie z = MakeZombie("Zombie", {0, 3, 0}, Quaternion::Euler(0, 90, 0));
+        Frames(1, STEP);
+        z.character->SetRagdoll(true, false);
+        for (const auto& b : z.ragdoll->Bones())
+            b.rigidbody->useGravity = false;
+        z.Body(Bone::Root).SetKinematic(true);
+        z.Body(c.limb).AddForce(z.root->GetTransform().Forward() * c.kick, eng::ForceMode::VelocityChange);
+        Seconds(1.0f);
+        const eng::Transform& upper = z.Bone(z.ragdoll->GetBone(c.limb).parent);
+        const float angle = Quaternion::Angle(upper.Rotation(), z.Bone(c.limb).Rotation());
+        EXPECT_EQ(angle > 45.0f, c.bends) << angle << " degrees";
+        W().DestroyImmediate(*z.root);
+        W().DestroyImmediate(*z.model);
+    }
+}
+
 TEST_F(CharacterRagdollTest, AShotZombieFallsComesToRestWithinThreeSecondsAndStaysDown) {
     Zombie z = MakeZombie("Zombie", {2, 0, 3}, Quaternion::Euler(0, 30, 0));
     Seconds(0.2f);

@@ -28,11 +28,12 @@ namespace Tavrin::Characters {
 class Character;
 class CharacterAnimator;
 
-/// Turns the humanoid model of the Character on its object into a rag doll and back. Once, when the character
-/// wakes (or at its first switch), it gives eleven bones of the model's Humanoid a kinematic RigidBody, a disabled
-/// collider and, but for the hips, a CharacterJoint to the bone above; switching to ragdoll lets physics take the
-/// bodies, switching back lays the character under the hips and blends the model from its fallen pose to its
-/// standing one over SMOOTH_RAGDOLL_TRANSITION seconds. Character::SetRagdoll drives it.
+/// Turns the humanoid model of the Character on its object into a rag doll and back. Once, as the character wakes
+/// (by its first frame, when the model's skeleton exists; with autoInitializeRagdoll off, at its first switch), it
+/// gives eleven bones of the model's Humanoid a kinematic RigidBody, a disabled collider and, but for the hips, a
+/// CharacterJoint to the bone above; switching to ragdoll lets physics take the bodies, switching back lays the
+/// character under the hips and blends the model from its fallen pose to its standing one over
+/// SMOOTH_RAGDOLL_TRANSITION seconds. Character::SetRagdoll drives it.
 ///
 /// The model is the object of the character's CharacterAnimator's engine Animator, and it must carry a complete
 /// Humanoid; without one nothing is built and the character cannot ragdoll. The bone objects are put on the
@@ -98,7 +99,7 @@ public:
         void Snapshot();
     };
 
-    /// Build the bones when the character wakes; otherwise at the first switch to ragdoll.
+    /// Build the bones as the character wakes; otherwise at the first switch.
     bool autoInitializeRagdoll = true;
     /// Kilograms of the whole body, shared out by the bones' densities.
     float ragdollMass = 80.0f;
@@ -121,8 +122,8 @@ public:
     /// Runs Update while the state is not Normal: after the frame's updates and animation.
     void OnLateUpdate() override;
 
-    /// Builds the bones when `forceInitialize` or when not built yet (a rebuild replaces the bodies, colliders
-    /// and joints of the bone objects). Returns whether the bones are built.
+    /// Builds the bones when `forceInitialize` or when not built yet (a rebuild, meant for a standing character,
+    /// replaces the bodies, colliders and joints of the bone objects). Returns whether the bones are built.
     bool Initialize(bool forceInitialize);
     /// Whether the bones are built.
     bool IsInitialized() const { return isInitialized_; }

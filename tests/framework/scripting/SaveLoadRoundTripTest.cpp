@@ -1,5 +1,6 @@
 // A whole game saved and loaded: global, local and list variables of every data type, a remembered pose and state,
 // and two open scenes (one additive), reopened in order before the objects get their records.
+#include "framework/scripting/ActionVariableDivide.h"
 #include "framework/scripting/RememberActive.h"
 #include "framework/scripting/RememberTransform.h"
 
@@ -232,6 +233,34 @@ TEST_F(SaveLoadRoundTripTest, EverythingComesBackWithTheScenesReopenedInOrder) {
     ASSERT_NE(doorAgain, nullptr);
     EXPECT_FALSE(doorAgain->ActiveSelf()) << "inactive again";
     EXPECT_EQ(Errors(), 0);
+}
+
+TEST_F(SaveLoadRoundTripTest, WhatADivisionByZeroLeavesInANumberSurvivesASaveAndALoad) {
+    ASSERT_TRUE(Scenes().LoadScene("SaveMain"));
+    StartManagers();
+    Frames(1);
+    Tavrin::Core::ActionArray list;
+    for (float start : {3.0f, -3.0f, 0.0f}) {
+        SCOPED_TRACE(start);
+        // Made anew each time: a load reopens the saved scenes, and the action's object goes with them.
+        auto& divide = W().CreateObject("Divide").AddComponent<Tavrin::Variables::ActionVariableDivide>();
+        divide.variable.global.name = "count";
+        divide.value = 0.0f;
+        VariablesManager::SetGlobal("count", start);
+        ASSERT_TRUE(divide.InstantExecute(nullptr, list, 0));
+        const float divided = VariablesManager::GetGlobal("count").As<float>();
+        ASSERT_TRUE(std::isinf(divided) || std::isnan(divided));
+        ASSERT_TRUE(Manager().Save(1));
+        VariablesManager::SetGlobal("count", 1.0f);
+        Manager().Load(1, [] {});
+        Frames(1);
+        const float loaded = VariablesManager::GetGlobal("count").As<float>();
+        // Infinities come back bit for bit; a NaN comes back a NaN (its sign and payload are not kept).
+        if (std::isnan(divided))
+            EXPECT_TRUE(std::isnan(loaded)) << loaded;
+        else
+            EXPECT_EQ(std::memcmp(&loaded, &divided, sizeof loaded), 0) << loaded;
+    }
 }
 
 } // namespace

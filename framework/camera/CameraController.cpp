@@ -16,9 +16,6 @@ namespace {
 eng::Quaternion Look(eng::Vector3 direction) {
     return eng::Quaternion::LookRotation(direction, eng::Vector3::up);
 }
-bool ExactlyEqual(eng::Vector3 a, eng::Vector3 b) {
-    return a.x == b.x && a.y == b.y && a.z == b.z;
-}
 } // namespace
 
 ICameraMotorType* CameraController::ActiveType() const {
@@ -178,7 +175,7 @@ void CameraController::TakeBackShake() {
     if (!shaken_) return;
     shaken_ = false;
     eng::Transform& self = GetTransform();
-    if (!ExactlyEqual(self.LocalPosition(), shakenPose_.position) ||
+    if (!eng::Vector3::ExactlyEqual(self.LocalPosition(), shakenPose_.position) ||
         !eng::Quaternion::ExactlyEqual(self.LocalRotation(), shakenPose_.rotation))
         return;
     self.SetLocalPosition(unshaken_.position);

@@ -33,7 +33,8 @@ void PlayerLink::SetModelVisible(bool visible) {
     const Characters::Character* character = PlayerCharacter();
     Characters::CharacterAnimator* animator = character != nullptr ? character->GetCharacterAnimator() : nullptr;
     eng::Animator* model = animator != nullptr ? animator->animator.Get() : nullptr;
-    if (model != nullptr) model->Object().SetActive(visible);
+    // A model on the character's own object is the player itself: switching it off would switch off the player.
+    if (model != nullptr && &model->Object() != &character->Object()) model->Object().SetActive(visible);
 }
 
 void PlayerLink::SetStiffBody(bool) {}

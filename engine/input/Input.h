@@ -90,11 +90,11 @@ public:
 
     /// A named axis. MOUSE_X and MOUSE_Y are the pixels the mouse moved this frame, to the right and upwards
     /// (screen y grows downwards, so "Mouse Y" is its negated change); the first position ever seen moves
-    /// nothing. MOUSE_SCROLL_WHEEL is the sum of this frame's wheel events. HORIZONTAL and VERTICAL are smoothed, in [-1, 1]: each frame the value moves towards the raw
-    /// value by AXIS_SENSITIVITY (a direction held) or AXIS_GRAVITY (none) times the frame's real seconds, and
-    /// pressing the opposite direction snaps it to 0 first, so turning round never drifts through the old
-    /// direction. Real seconds, so the keys answer the same in slow motion and at time scale 0. 0 for any other
-    /// name.
+    /// nothing. MOUSE_SCROLL_WHEEL is the sum of this frame's wheel events. HORIZONTAL and VERTICAL are smoothed, in
+    /// [-1, 1]: each frame the value moves towards the raw value by AXIS_SENSITIVITY (a direction held) or AXIS_GRAVITY
+    /// (none) times the frame's real seconds, and pressing the opposite direction snaps it to 0 first, so turning round
+    /// never drifts through the old direction. Real seconds, so the keys answer the same in slow motion and at time
+    /// scale 0. 0 for any other name.
     float GetAxis(std::string_view name) const;
     /// A named axis without smoothing: HORIZONTAL and VERTICAL are -1, 0 or 1 from the keys held after this
     /// frame's events (opposite keys cancel); the mouse axes as GetAxis. 0 for any other name.
@@ -169,8 +169,8 @@ private:
     std::array<std::uint8_t, MOUSE_BUTTON_COUNT> buttons_{};
     Vector2 mousePosition_;
     bool mouseSeen_ = false;
-    Vector2 mouseDelta_;      // this frame's movement, pixels, y down
-    float wheel_ = 0.0f;      // this frame's wheel notches
+    Vector2 mouseDelta_; // this frame's movement, pixels, y down
+    float wheel_ = 0.0f; // this frame's wheel notches
     CursorLockMode cursorLockMode_ = CursorLockMode::None;
     float horizontal_ = 0.0f; // smoothed HORIZONTAL
     float vertical_ = 0.0f;   // smoothed VERTICAL

@@ -38,10 +38,11 @@ struct AllHits final : btCollisionWorld::ConvexResultCallback {
 
     btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
         Collider* c = ColliderOf(r.m_hitCollisionObject);
-        const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
-                                               : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-        RaycastHit hit{c, {r.m_hitPointLocal.x(), r.m_hitPointLocal.y(), r.m_hitPointLocal.z()}, {n.x(), n.y(), n.z()},
-                       0.0f};
+        const btVector3 n = normalInWorldSpace
+                                ? r.m_hitNormalLocal
+                                : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        RaycastHit hit{
+            c, {r.m_hitPointLocal.x(), r.m_hitPointLocal.y(), r.m_hitPointLocal.z()}, {n.x(), n.y(), n.z()}, 0.0f};
         auto same = std::find_if(hits.begin(), hits.end(), [c](const RaycastHit& h) { return h.collider == c; });
         if (same == hits.end()) {
             hits.push_back(hit);

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "framework/core/IAction.h"
 
 namespace Tavrin::Camera {
@@ -14,9 +13,7 @@ public:
     /// Bit n for layer n; every layer by default.
     int cullingMask = -1;
 
-    template <class V> void Fields(V& v) {
-        v("cullingMask", cullingMask);
-    }
+    template <class V> void Fields(V& v) { v("cullingMask", cullingMask); }
 
     bool InstantExecute(eng::SceneObject* target, Core::ActionArray& actions, int index) override;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-
 #include "framework/core/IAction.h"
 
 namespace Tavrin::Camera {

@@ -9,7 +9,8 @@
 
 namespace Tavrin::Camera {
 
-/// Points a fixed motor (the main one, or `cameraMotor`) along this action's `lookAt`. Only a motor whose type is exactly that class is changed; finishes at once.
+/// Points a fixed motor (the main one, or `cameraMotor`) along this action's `lookAt`. Only a motor whose type is
+/// exactly that class is changed; finishes at once.
 class ActionFixedCamera : public Core::IAction {
 public:
     using IAction::Execute;

@@ -10,7 +10,8 @@
 
 namespace Tavrin::Camera {
 
-/// Gives a follow motor (the main one, or `cameraMotor`) this action's `anchor` and `lookAt`. Only a motor whose type is exactly that class is changed; finishes at once.
+/// Gives a follow motor (the main one, or `cameraMotor`) this action's `anchor` and `lookAt`. Only a motor whose type
+/// is exactly that class is changed; finishes at once.
 class ActionFollowCamera : public Core::IAction {
 public:
     using IAction::Execute;

@@ -9,7 +9,8 @@
 
 namespace Tavrin::Camera {
 
-/// Gives a railway motor (the main one, or `cameraMotor`) this action's `target` to follow along its rail. Only a motor whose type is exactly that class is changed; finishes at once.
+/// Gives a railway motor (the main one, or `cameraMotor`) this action's `target` to follow along its rail. Only a motor
+/// whose type is exactly that class is changed; finishes at once.
 class ActionRailwayCamera : public Core::IAction {
 public:
     using IAction::Execute;

@@ -10,7 +10,8 @@
 
 namespace Tavrin::Camera {
 
-/// Gives a target motor (the main one, or `cameraMotor`) its distance, offset, anchor and target. Only a motor whose type is exactly that class is changed; finishes at once.
+/// Gives a target motor (the main one, or `cameraMotor`) its distance, offset, anchor and target. Only a motor whose
+/// type is exactly that class is changed; finishes at once.
 class ActionTargetCamera : public Core::IAction {
 public:
     using IAction::Execute;

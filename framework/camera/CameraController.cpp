@@ -128,7 +128,8 @@ void CameraController::UpdateProperties(const ICameraMotorType& type) const {
     eng::Camera* camera = hook != nullptr ? hook->Get<eng::Camera>() : nullptr;
     if (camera == nullptr) return;
     const bool orthographic = type.projection == ICameraMotorType::Projection::Orthographic;
-    const float t = transitionDuration > 0.0f ? eng::math::Max(0.0f, Now() - transitionTime) / transitionDuration : 1.0f;
+    const float t =
+        transitionDuration > 0.0f ? eng::math::Max(0.0f, Now() - transitionTime) / transitionDuration : 1.0f;
     if (t < 1.0f && camera->orthographic == orthographic) {
         // From the current value each frame: the change speeds up towards the goal and lands on it at t = 1.
         const float k = eng::math::Clamp01(t);

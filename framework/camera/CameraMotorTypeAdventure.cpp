@@ -23,9 +23,8 @@ template <> const eng::EnumInfo& eng::EnumOf<Tavrin::Camera::CameraMotorTypeAdve
 }
 
 template <> const eng::EnumInfo& eng::EnumOf<Tavrin::Camera::CameraMotorTypeAdventure::OrbitInput>() {
-    static const EnumInfo info{
-        "CameraMotorTypeAdventure.OrbitInput",
-        {{"MouseMove", 0}, {"HoldLeftMouse", 1}, {"HoldRightMouse", 2}, {"HoldMiddleMouse", 3}}};
+    static const EnumInfo info{"CameraMotorTypeAdventure.OrbitInput",
+                               {{"MouseMove", 0}, {"HoldLeftMouse", 1}, {"HoldRightMouse", 2}, {"HoldMiddleMouse", 3}}};
     return info;
 }
 

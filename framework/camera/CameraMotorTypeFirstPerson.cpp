@@ -12,9 +12,8 @@
 #include <cmath>
 
 template <> const eng::EnumInfo& eng::EnumOf<Tavrin::Camera::CameraMotorTypeFirstPerson::RotateInput>() {
-    static const EnumInfo info{
-        "CameraMotorTypeFirstPerson.RotateInput",
-        {{"MouseMove", 0}, {"HoldLeftMouse", 1}, {"HoldRightMouse", 2}, {"HoldMiddleMouse", 3}}};
+    static const EnumInfo info{"CameraMotorTypeFirstPerson.RotateInput",
+                               {{"MouseMove", 0}, {"HoldLeftMouse", 1}, {"HoldRightMouse", 2}, {"HoldMiddleMouse", 3}}};
     return info;
 }
 
@@ -27,7 +26,7 @@ template <> const eng::EnumInfo& eng::EnumOf<Tavrin::Camera::CameraMotorTypeFirs
 namespace Tavrin::Camera {
 
 eng::Vector3 CameraMotorTypeFirstPerson::HeadbobOffset(float speed, float runSpeed, float period, eng::Vector3 amount,
-                                                        float time) {
+                                                       float time) {
     const float half = runSpeed / 2.0f;
     float f = 0.0f;
     if (half != runSpeed) {
@@ -91,9 +90,12 @@ eng::Vector3 CameraMotorTypeFirstPerson::GetDirection(CameraController& camera, 
     }
     const float dt = GetWorld().GetTime().deltaTime;
     constexpr float UNLIMITED = eng::math::INFINITY_F;
-    rotationX = eng::math::SmoothDampAngle(rotationX, targetRotationX, rotationXVelocity, smoothRotation, UNLIMITED, dt);
-    rotationY = eng::math::SmoothDampAngle(rotationY, targetRotationY, rotationYVelocity, smoothRotation, UNLIMITED, dt);
-    rotationZ = eng::math::SmoothDampAngle(rotationZ, targetRotationZ, rotationZVelocity, smoothRotation, UNLIMITED, dt);
+    rotationX =
+        eng::math::SmoothDampAngle(rotationX, targetRotationX, rotationXVelocity, smoothRotation, UNLIMITED, dt);
+    rotationY =
+        eng::math::SmoothDampAngle(rotationY, targetRotationY, rotationYVelocity, smoothRotation, UNLIMITED, dt);
+    rotationZ =
+        eng::math::SmoothDampAngle(rotationZ, targetRotationZ, rotationZVelocity, smoothRotation, UNLIMITED, dt);
     ReadRotationInput();
     if (std::isnan(rotationX)) rotationX = targetRotationX;
     if (std::isnan(rotationY)) rotationY = targetRotationY;

@@ -274,7 +274,8 @@ TEST_F(WorldTest, FrameHooksRunInTheirPhase) {
     Frames(1);
     p.onUpdate = [&] { order.push_back("update"); };
     W().AddFrameHook(eng::FramePhase::LateLast, [&] { order.push_back("late-last"); });
-    W().AddFrameHook(eng::FramePhase::LateCamera, [&] { order.push_back("late-camera " + std::to_string(p.lateUpdates)); });
+    W().AddFrameHook(eng::FramePhase::LateCamera,
+                     [&] { order.push_back("late-camera " + std::to_string(p.lateUpdates)); });
     W().AddFrameHook(eng::FramePhase::Input, [&] { order.push_back("input"); });
     W().AddFrameHook(eng::FramePhase::EndOfFrame, [&] { order.push_back("end"); });
     W().PostToMainThread([&] { order.push_back("posted"); });
@@ -412,9 +413,12 @@ TEST_F(WorldGuardTest, MainThreadWorkAndFrameHooksAreGuarded) {
         W().PostToMainThread(thrower);
         W().PostToMainThread([&] { ran.push_back("posted after"); });
         const std::pair<eng::FramePhase, const char*> phases[] = {
-            {eng::FramePhase::Input, "input hook"},          {eng::FramePhase::FixedStep, "fixed-step hook"},
-            {eng::FramePhase::PointerUi, "pointer UI hook"}, {eng::FramePhase::Animation, "animation hook"},
-            {eng::FramePhase::LateCamera, "late-camera hook"}, {eng::FramePhase::LateLast, "late-last hook"},
+            {eng::FramePhase::Input, "input hook"},
+            {eng::FramePhase::FixedStep, "fixed-step hook"},
+            {eng::FramePhase::PointerUi, "pointer UI hook"},
+            {eng::FramePhase::Animation, "animation hook"},
+            {eng::FramePhase::LateCamera, "late-camera hook"},
+            {eng::FramePhase::LateLast, "late-last hook"},
             {eng::FramePhase::EndOfFrame, "end-of-frame hook"},
         };
         for (const auto& [phase, name] : phases) {

@@ -64,7 +64,8 @@ TEST_F(SphereCastAllTest, TiesGoToTheOlderColliderAndBadCastsMeetNothing) {
     EXPECT_TRUE(Cast({0, 0, 0}, -1.0f, {0, 0, 1}, 10).empty());
     EXPECT_TRUE(Cast({0, 0, 0}, 0.5f, {0, 0, 1}, nan).empty());
     EXPECT_TRUE(Cast({nan, 0, 0}, 0.5f, {0, 0, 1}, 10).empty());
-    EXPECT_TRUE(Cast({0, 0, 0}, 0.5f, {0, 0, 1}, 10, eng::DEFAULT_RAYCAST_LAYERS, eng::QueryTriggers::Collide, 0).empty());
+    EXPECT_TRUE(
+        Cast({0, 0, 0}, 0.5f, {0, 0, 1}, 10, eng::DEFAULT_RAYCAST_LAYERS, eng::QueryTriggers::Collide, 0).empty());
     EXPECT_EQ(Cast({0, 0, 0}, 0.5f, {0, 0, 1}, std::numeric_limits<float>::infinity()).size(), 2u);
 }
 

@@ -41,8 +41,8 @@ public:
 };
 
 void ExpectNear(Vector3 actual, Vector3 expected, float tolerance, const char* what) {
-    EXPECT_LT(Vector3::Distance(actual, expected), tolerance) << what << ": (" << actual.x << ", " << actual.y << ", "
-                                                              << actual.z << ")";
+    EXPECT_LT(Vector3::Distance(actual, expected), tolerance)
+        << what << ": (" << actual.x << ", " << actual.y << ", " << actual.z << ")";
 }
 
 class CameraControllerTest : public test::CameraFixture {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 
 namespace {
 
@@ -28,7 +29,8 @@ TEST(CameraMotorTypeFirstPersonHeadbob, NoneUpToHalfTheRunSpeedAndAllOfItFromThe
     struct Case {
         float speed, runSpeed, share;
     };
-    for (const Case& c : {Case{2, 4, 0}, Case{1, 4, 0}, Case{3, 4, 0.5f}, Case{4, 4, 1}, Case{9, 4, 1}, Case{3, 0, 0}}) {
+    for (const Case& c :
+         {Case{2, 4, 0}, Case{1, 4, 0}, Case{3, 4, 0.5f}, Case{4, 4, 1}, Case{9, 4, 1}, Case{3, 0, 0}}) {
         const Vector3 bob = CameraMotorTypeFirstPerson::HeadbobOffset(c.speed, c.runSpeed, 0.25f, amount, 0.5f);
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(bob[i], full[i] * c.share, 1e-6f) << "speed " << c.speed << " of " << c.runSpeed;
@@ -56,6 +58,10 @@ struct PitchCase {
     float playerPitch; // Euler x: positive looks down
     float viewUp;      // where the view settles, degrees above the horizon
 };
+
+void PrintTo(const PitchCase& c, std::ostream* os) {
+    *os << "player pitch " << c.playerPitch;
+}
 
 class CameraMotorTypeFirstPersonPitch : public CameraMotorTypeFirstPersonTest,
                                         public ::testing::WithParamInterface<PitchCase> {};

@@ -19,10 +19,10 @@
 namespace {
 
 using namespace Tavrin::Camera;
+using eng::Vector3;
 using Tavrin::Core::TargetDirection;
 using Tavrin::Core::TargetPosition;
 using Tavrin::Core::TargetSceneObject;
-using eng::Vector3;
 
 constexpr Vector3 PLAYER{2, 0, 10};
 constexpr Vector3 MOTOR{0, 3, 0};
@@ -45,11 +45,13 @@ void PrintTo(const MotorCase& c, std::ostream* os) {
 const MotorCase CASES[] = {
     {"FixedLooksAlongItsOwnForward",
      [](test::CameraFixture& f) -> ICameraMotorType& { return f.MakeMotor<CameraMotorTypeFixed>("m", MOTOR); },
-     MOTOR, {0, 0, 1}},
+     MOTOR,
+     {0, 0, 1}},
     {"FixedLooksAtThePlayer",
      [](test::CameraFixture& f) -> ICameraMotorType& {
-         return f.MakeMotor<CameraMotorTypeFixed>(
-             "m", MOTOR, {}, [](CameraMotor&, CameraMotorTypeFixed& t) { t.lookAt.target = TargetDirection::Target::Player; });
+         return f.MakeMotor<CameraMotorTypeFixed>("m", MOTOR, {}, [](CameraMotor&, CameraMotorTypeFixed& t) {
+             t.lookAt.target = TargetDirection::Target::Player;
+         });
      },
      MOTOR, Unit(PLAYER - MOTOR)},
     {"RailwayHalfwayAlongTheLineIsHalfwayAlongTheRail",
@@ -59,7 +61,8 @@ const MotorCase CASES[] = {
              t.cameraEndPoint = {10, 3, 0};
          });
      },
-     {5, 3, 0}, Unit(PLAYER - Vector3{5, 3, 0})},
+     {5, 3, 0},
+     Unit(PLAYER - Vector3{5, 3, 0})},
     {"RailwayBeforeTheLineStaysAtTheMotor",
      [](test::CameraFixture& f) -> ICameraMotorType& {
          return f.MakeMotor<CameraMotorTypeRailway>("m", MOTOR, {}, [](CameraMotor&, CameraMotorTypeRailway& t) {
@@ -75,7 +78,8 @@ const MotorCase CASES[] = {
              t.cameraEndPoint = {10, 3, 0};
          });
      },
-     {10, 3, 0}, Unit(PLAYER - Vector3{10, 3, 0})},
+     {10, 3, 0},
+     Unit(PLAYER - Vector3{10, 3, 0})},
     {"FollowKeepsItsWorldOffset",
      [](test::CameraFixture& f) -> ICameraMotorType& { return f.MakeMotor<CameraMotorTypeFollow>("m", MOTOR); },
      PLAYER + Vector3{0, 2, -3}, Unit({0, -2, 3})},
@@ -87,7 +91,8 @@ const MotorCase CASES[] = {
              t.target.targetPosition = {2, 1, 20};
          });
      },
-     {2.5f, 1, 7}, {0, 0, 1}},
+     {2.5f, 1, 7},
+     {0, 0, 1}},
     {"TweenEasesHalfTheWayInAsAQuarter",
      [](test::CameraFixture& f) -> ICameraMotorType& {
          return f.MakeMotor<CameraMotorTypeTween>("m", MOTOR, {}, [](CameraMotor&, CameraMotorTypeTween& t) {
@@ -95,13 +100,16 @@ const MotorCase CASES[] = {
              t.easing = Tavrin::Core::Easing::EaseType::QuadIn;
          });
      },
-     {2.5f, 3, 0}, {0, 0, 1}},
+     {2.5f, 3, 0},
+     {0, 0, 1}},
     {"FirstPersonIsAtThePlayersHeadLookingItsWay",
      [](test::CameraFixture& f) -> ICameraMotorType& { return f.MakeMotor<CameraMotorTypeFirstPerson>("m", MOTOR); },
-     PLAYER + Vector3{0, 2, 0}, {1, 0, 0}},
+     PLAYER + Vector3{0, 2, 0},
+     {1, 0, 0}},
     {"AdventureOrbitsBehindThePlayerLookingAtIt",
      [](test::CameraFixture& f) -> ICameraMotorType& { return f.MakeMotor<CameraMotorTypeAdventure>("m", MOTOR); },
-     PLAYER + Vector3{-3, 1, 0}, {1, 0, 0}},
+     PLAYER + Vector3{-3, 1, 0},
+     {1, 0, 0}},
 };
 
 class CameraMotorTypesTest : public test::CameraFixture, public ::testing::WithParamInterface<MotorCase> {};

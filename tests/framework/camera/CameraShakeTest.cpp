@@ -49,7 +49,8 @@ TEST_F(CameraShakeTest, ATimedShakeWeighsOneAtItsStartHalfHalfwayAndNothingAtIts
         float phase;
         float weight;
     };
-    for (const Mark& m : {Mark{2, 0.25f, 0.84375f}, Mark{2, 0.75f, 0.5f}, Mark{2, 1.25f, 0.15625f}, Mark{2, 1.75f, 0}}) {
+    for (const Mark& m :
+         {Mark{2, 0.25f, 0.84375f}, Mark{2, 0.75f, 0.5f}, Mark{2, 1.25f, 0.15625f}, Mark{2, 1.75f, 0}}) {
         Frames(m.frames, STEP);
         const Vector3 expected = Expected(copy, m.phase, m.weight);
         for (int i = 0; i < 3; ++i)

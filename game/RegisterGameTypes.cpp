@@ -26,6 +26,7 @@
 #include "engine/scene/EngineTypes.h"
 #include "engine/ui/UiTypes.h"
 #include "framework/audio/RegisterAudioTypes.h"
+#include "framework/camera/RegisterCameraTypes.h"
 #include "framework/characters/RegisterCharactersTypes.h"
 #include "framework/localization/RegisterLocalizationTypes.h"
 #include "framework/messages/RegisterMessagesTypes.h"
@@ -44,6 +45,7 @@ void RegisterGameTypes() {
     Tavrin::RegisterScriptingTypes(); // with the variables, the event bus and the core before it
     Tavrin::RegisterAudioTypes();
     Tavrin::RegisterCharactersTypes();
+    Tavrin::RegisterCameraTypes();
     Tavrin::RegisterLocalizationTypes();
     Tavrin::RegisterMessagesTypes();
     RegisterLevelsTypes();

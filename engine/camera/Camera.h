@@ -43,6 +43,7 @@ public:
     bool orthographic = false;         ///< parallel projection instead of perspective
     float orthographicSize = 5.0f;     ///< half the view's height in world units (orthographic)
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f}; ///< viewport on the screen, normalised (0..1, bottom-left origin)
+    int cullingMask = -1;              ///< layers the camera draws: bit n for layer n; every layer by default
 
     template <class V> void Fields(V& v) {
         v("fieldOfView", fieldOfView);
@@ -53,6 +54,7 @@ public:
         v("orthographicSize", orthographicSize);
         RectFields r{rect};
         v("rect", r);
+        v("cullingMask", cullingMask);
     }
 
     /// The first enabled camera on an active object tagged "MainCamera", objects in hierarchy order; null if none.

@@ -72,25 +72,40 @@ const CameraRegistry::ViewSource* CameraRegistry::SourceOf(const Camera& camera)
     return nullptr;
 }
 
-void CameraRegistry::SetViewSource(Camera& rendering, SceneObject* shot) {
+CameraRegistry::ViewSource& CameraRegistry::SourceSlot(Camera& camera) {
     auto it = std::find_if(sources_.begin(), sources_.end(),
-                           [&rendering](const ViewSource& s) { return s.cameraId == rendering.InstanceId(); });
-    if (shot && it != sources_.end()) {
-        it->source = Ref<SceneObject>(shot);
-        it->sourceId = shot->InstanceId();
-    } else if (shot) {
-        sources_.push_back(
-            {Ref<Camera>(rendering), rendering.InstanceId(), Ref<SceneObject>(shot), shot->InstanceId()});
-    } else if (it != sources_.end()) {
-        sources_.erase(it);
-    }
+                           [&camera](const ViewSource& s) { return s.cameraId == camera.InstanceId(); });
+    if (it != sources_.end()) return *it;
+    sources_.push_back({Ref<Camera>(camera), camera.InstanceId(), {}, 0, {}, 0});
+    return sources_.back();
+}
+
+void CameraRegistry::DropEmptySources() {
+    sources_.erase(std::remove_if(sources_.begin(), sources_.end(),
+                                  [](const ViewSource& s) { return s.sourceId == 0 && s.controlledId == 0; }),
+                   sources_.end());
+}
+
+void CameraRegistry::SetViewSource(Camera& rendering, SceneObject* shot) {
+    ViewSource& slot = SourceSlot(rendering);
+    slot.source = Ref<SceneObject>(shot);
+    slot.sourceId = shot ? shot->InstanceId() : 0;
+    DropEmptySources();
+}
+
+void CameraRegistry::SetControlledViewSource(Camera& rendering, SceneObject* source) {
+    ViewSource& slot = SourceSlot(rendering);
+    slot.controlled = Ref<SceneObject>(source);
+    slot.controlledId = source ? source->InstanceId() : 0;
+    DropEmptySources();
 }
 
 SceneObject* CameraRegistry::ViewObject() const {
     Camera* shown = shown_.Get();
     if (!shown) return nullptr;
     const ViewSource* s = SourceOf(*shown);
-    SceneObject* source = s ? s->source.Get() : nullptr;
+    SceneObject* source = nullptr;
+    if (s) source = s->sourceId != 0 ? s->source.Get() : s->controlled.Get();
     return source ? source : &shown->Object();
 }
 
@@ -101,7 +116,8 @@ void CameraRegistry::ReportView() {
     // the rig names the next one, so one cut is reported once.
     const Camera* shown = shown_.Get();
     const ViewSource* s = shown ? SourceOf(*shown) : nullptr;
-    const std::uint64_t id = s ? s->sourceId : (shown ? shown->Object().InstanceId() : 0);
+    const std::uint64_t id =
+        s ? (s->sourceId != 0 ? s->sourceId : s->controlledId) : (shown ? shown->Object().InstanceId() : 0);
     if (id != viewId_) {
         viewId_ = id;
         world_.Events().viewChanged.Invoke(ViewObject());

@@ -43,8 +43,12 @@ public:
     /// (see rig::CameraSwitcher), null once the camera shows its own view again. Kept until changed or until
     /// `rendering` is destroyed; the view listener hears of a change at once.
     void SetViewSource(Camera& rendering, SceneObject* shot);
-    /// The object whose view is shown: the shown camera's view source when it has one, else the shown camera's
-    /// own object; null when no camera is shown.
+    /// Says which object a camera controller poses `rendering` after (a scripted camera's marker), null once it
+    /// does not. A rig's source (SetViewSource) takes precedence while it is set: the rig poses the camera last.
+    /// Kept and reported as the rig's source is.
+    void SetControlledViewSource(Camera& rendering, SceneObject* source);
+    /// The object whose view is shown: the shown camera's view source (the rig's, else the controller's) when it
+    /// has one, else the shown camera's own object; null when no camera is shown.
     SceneObject* ViewObject() const;
 
     /// A camera's enabled hook reports here; a camera enabled again moves to the end of the order.
@@ -58,16 +62,21 @@ private:
         const Camera* address; // identity even after the camera is destroyed
     };
 
-    /// Where a camera's view comes from; ids rather than addresses, since freed objects' memory is reused.
+    /// Where a camera's view comes from; ids rather than addresses, since freed objects' memory is reused. An id of
+    /// 0 is no source of that kind.
     struct ViewSource {
         Ref<Camera> camera;
         std::uint64_t cameraId;
-        Ref<SceneObject> source;
+        Ref<SceneObject> source; // the rig's
         std::uint64_t sourceId;
+        Ref<SceneObject> controlled; // a camera controller's
+        std::uint64_t controlledId;
     };
 
     bool Erase(const Camera& camera);
     const ViewSource* SourceOf(const Camera& camera) const;
+    ViewSource& SourceSlot(Camera& camera);
+    void DropEmptySources();
     void ReportView();
 
     World& world_;

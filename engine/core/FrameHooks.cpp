@@ -8,7 +8,8 @@ namespace eng {
 
 namespace {
 constexpr const char* HOOK_NAMES[static_cast<std::size_t>(FramePhase::Count)] = {
-    "input hook", "fixed-step hook", "pointer UI hook", "animation hook", "late-last hook", "end-of-frame hook"};
+    "input hook",       "fixed-step hook", "pointer UI hook",  "animation hook",
+    "late-camera hook", "late-last hook",  "end-of-frame hook"};
 } // namespace
 
 int FrameHooks::Add(FramePhase phase, std::function<void()> hook) {

@@ -16,7 +16,8 @@ enum class FramePhase {
     FixedStep,  ///< once per fixed step, after the behaviours' fixed hooks (physics and its callbacks)
     PointerUi,  ///< UI pointer events, after the routine pass
     Animation,  ///< timelines, then animation evaluation with its IK passes
-    LateLast,   ///< after every late update (the camera rig's switcher)
+    LateCamera, ///< after every late update, before LateLast: cameras that follow what moved (a camera controller)
+    LateLast,   ///< after every late update and LateCamera (the camera rig's switcher, which has the last word)
     EndOfFrame, ///< after deferred destroys (scene loads requested this frame)
     Count
 };

@@ -151,6 +151,7 @@ void World::Step(float dt) {
     hooks_.Run(FramePhase::Animation, log_);
     if (quit_) return;
     phases_.RunLateUpdates(log_, quit_);
+    hooks_.Run(FramePhase::LateCamera, log_);
     hooks_.Run(FramePhase::LateLast, log_);
     if (quit_) return;
     FlushDestroys();

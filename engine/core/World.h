@@ -74,7 +74,8 @@ public:
     /// Runs one frame of `dt` real seconds:
     /// 1 clocks; 2 main-thread queue; 3 input edges; 4 fixed steps (none at time scale 0);
     /// 5 pending first-frame hooks; 6 updates; 7 routine pass; 8 UI pointer events;
-    /// 9 animation; 10 late updates, then the late-last hooks; 11 deferred destroys; 12 end-of-frame hooks.
+    /// 9 animation; 10 late updates, then the late-camera and late-last hooks; 11 deferred destroys; 12 end-of-frame
+    /// hooks.
     /// An exception escaping a hook, callback or routine step is logged with its object's name and ends
     /// only that call. After a quit (also one inside the frame) the rest of the frame is skipped.
     void Step(float dt);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace eng {
 
@@ -41,6 +42,7 @@ Touch Input::GetTouch(int index) const {
 float Input::GetAxis(std::string_view name) const {
     if (name == MOUSE_X) return mouseDelta_.x;
     if (name == MOUSE_Y) return -mouseDelta_.y;
+    if (name == MOUSE_SCROLL_WHEEL) return wheel_;
     if (name == HORIZONTAL) return horizontal_;
     if (name == VERTICAL) return vertical_;
     return 0.0f;
@@ -87,6 +89,7 @@ void Input::Frame() {
         b &= HELD;
     pointerEvents_.clear();
     mouseDelta_ = Vector2::zero;
+    wheel_ = 0.0f;
     touches_.erase(std::remove_if(touches_.begin(), touches_.end(),
                                   [](const ActiveTouch& t) {
                                       return t.touch.phase == TouchPhase::Ended ||
@@ -118,6 +121,8 @@ void Input::Frame() {
 void Input::Apply(const InputEvent& e) {
     if (e.type == InputEvent::Type::Key)
         ApplyKey(e.key, e.pressed);
+    else if (e.type == InputEvent::Type::Wheel)
+        wheel_ += std::isfinite(e.wheel) ? e.wheel : 0.0f;
     else if (e.pointerId == MOUSE_POINTER)
         ApplyMouse(e);
     else if (e.pointerId >= 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/input/CursorLockMode.h"
 #include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
 #include "engine/input/KeyCode.h"
@@ -73,6 +74,8 @@ public:
     static constexpr std::string_view MOUSE_X = "Mouse X";
     /// Name of the axis of the mouse's movement upwards.
     static constexpr std::string_view MOUSE_Y = "Mouse Y";
+    /// Name of the axis of the mouse wheel: the notches it turned this frame, positive away from the player.
+    static constexpr std::string_view MOUSE_SCROLL_WHEEL = "Mouse ScrollWheel";
     /// Name of the keyboard's left-right axis: D or Right towards +1, A or Left towards -1.
     static constexpr std::string_view HORIZONTAL = "Horizontal";
     /// Name of the keyboard's up-down axis: W or Up towards +1, S or Down towards -1.
@@ -87,15 +90,20 @@ public:
 
     /// A named axis. MOUSE_X and MOUSE_Y are the pixels the mouse moved this frame, to the right and upwards
     /// (screen y grows downwards, so "Mouse Y" is its negated change); the first position ever seen moves
-    /// nothing. HORIZONTAL and VERTICAL are smoothed, in [-1, 1]: each frame the value moves towards the raw
-    /// value by AXIS_SENSITIVITY (a direction held) or AXIS_GRAVITY (none) times the frame's real seconds, and
-    /// pressing the opposite direction snaps it to 0 first, so turning round never drifts through the old
-    /// direction. Real seconds, so the keys answer the same in slow motion and at time scale 0. 0 for any other
-    /// name.
+    /// nothing. MOUSE_SCROLL_WHEEL is the sum of this frame's wheel events. HORIZONTAL and VERTICAL are smoothed, in
+    /// [-1, 1]: each frame the value moves towards the raw value by AXIS_SENSITIVITY (a direction held) or AXIS_GRAVITY
+    /// (none) times the frame's real seconds, and pressing the opposite direction snaps it to 0 first, so turning round
+    /// never drifts through the old direction. Real seconds, so the keys answer the same in slow motion and at time
+    /// scale 0. 0 for any other name.
     float GetAxis(std::string_view name) const;
     /// A named axis without smoothing: HORIZONTAL and VERTICAL are -1, 0 or 1 from the keys held after this
     /// frame's events (opposite keys cancel); the mouse axes as GetAxis. 0 for any other name.
     float GetAxisRaw(std::string_view name) const;
+
+    /// How the platform is asked to hold the mouse cursor; a setting the window honours where it can. Readers
+    /// that turn mouse motion into a view compare it with the mode they last saw, to drop the jump a change makes.
+    CursorLockMode GetCursorLockMode() const { return cursorLockMode_; }
+    void SetCursorLockMode(CursorLockMode mode) { cursorLockMode_ = mode; }
 
     /// Touches of this frame in the order they began; those that ended this frame are still listed.
     int TouchCount() const { return static_cast<int>(touches_.size()); }
@@ -161,7 +169,9 @@ private:
     std::array<std::uint8_t, MOUSE_BUTTON_COUNT> buttons_{};
     Vector2 mousePosition_;
     bool mouseSeen_ = false;
-    Vector2 mouseDelta_;      // this frame's movement, pixels, y down
+    Vector2 mouseDelta_; // this frame's movement, pixels, y down
+    float wheel_ = 0.0f; // this frame's wheel notches
+    CursorLockMode cursorLockMode_ = CursorLockMode::None;
     float horizontal_ = 0.0f; // smoothed HORIZONTAL
     float vertical_ = 0.0f;   // smoothed VERTICAL
     std::vector<ActiveTouch> touches_;

@@ -14,7 +14,7 @@ inline constexpr int MOUSE_POINTER = -1;
 /// One event from a device or a script, as queued on Input. Positions are screen pixels with the origin at
 /// the top left corner and y growing downwards.
 struct InputEvent {
-    enum class Type { Key, Pointer };
+    enum class Type { Key, Pointer, Wheel };
 
     Type type = Type::Key;
     // Key events
@@ -25,6 +25,8 @@ struct InputEvent {
     int pointerId = MOUSE_POINTER; ///< MOUSE_POINTER, or a finger id (>= 0)
     int button = 0;                ///< mouse button of a Down or Up (0 left, 1 right, 2 middle); 0 for touches
     Vector2 position;              ///< pixels, top-left origin
+    // Wheel events
+    float wheel = 0.0f; ///< notches turned, positive away from the player
 
     /// A key going down or up.
     static InputEvent KeyChange(Key k, bool down) {
@@ -42,6 +44,13 @@ struct InputEvent {
         e.position = position;
         e.pointerId = pointerId;
         e.button = button;
+        return e;
+    }
+    /// The mouse wheel turned by `notches` (fractions from precise wheels), positive away from the player.
+    static InputEvent Wheel(float notches) {
+        InputEvent e;
+        e.type = Type::Wheel;
+        e.wheel = notches;
         return e;
     }
 };

@@ -113,10 +113,11 @@ void SdlEventTranslator::Handle(const SDL_Event& event) {
         return;
     }
     case SDL_MOUSEWHEEL: {
-        if (event.wheel.which == SDL_TOUCH_MOUSEID || !shortcuts_) return;
+        if (event.wheel.which == SDL_TOUCH_MOUSEID) return;
         const float notches =
             event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY : event.wheel.preciseY;
-        shortcuts_->OnWheel(notches);
+        input_.QueueEvent(InputEvent::Wheel(notches));
+        if (shortcuts_) shortcuts_->OnWheel(notches);
         return;
     }
     case SDL_FINGERDOWN:

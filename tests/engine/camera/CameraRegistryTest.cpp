@@ -102,6 +102,35 @@ TEST_F(CameraRegistryTest, TheShownCamerasFieldOfViewIsRaisedAtTheEndOfAFrameWhe
     EXPECT_EQ(fovs, (std::vector<float>{40, 20, 70, 70}));
 }
 
+TEST_F(CameraRegistryTest, AControllersSourceIsTheViewUntilARigSourceTakesOverAndAfterItLetsGo) {
+    std::vector<std::string> views;
+    W().Events().viewChanged.Add([&](eng::SceneObject* o) { views.push_back(o ? o->Name() : "none"); });
+    Camera& main = Make("main", 0);
+    eng::SceneObject& motorA = W().CreateObject("motorA");
+    eng::SceneObject& motorB = W().CreateObject("motorB");
+    eng::SceneObject& shot = W().CreateObject("shot");
+    Frames(1);
+    registry->SetControlledViewSource(main, &motorA);
+    Frames(1);
+    EXPECT_EQ(registry->ViewObject(), &motorA);
+    registry->SetViewSource(main, &shot); // the rig cuts in: it poses the camera last
+    registry->SetControlledViewSource(main, &motorB);
+    Frames(1);
+    EXPECT_EQ(registry->ViewObject(), &shot);
+    registry->SetViewSource(main, nullptr); // the rig lets go: the controller's latest source shows
+    Frames(1);
+    registry->SetControlledViewSource(main, nullptr);
+    Frames(1);
+    EXPECT_EQ(views, (std::vector<std::string>{"main", "motorA", "shot", "motorB", "main"}));
+
+    registry->SetControlledViewSource(main, &motorA);
+    Frames(1);
+    W().Destroy(motorA); // gone: the camera's own view, reported when the controller names the next source
+    Frames(1);
+    EXPECT_EQ(registry->ViewObject(), &main.Object());
+    EXPECT_EQ(views.back(), "motorA");
+}
+
 TEST_F(CameraRegistryTest, AdoptsCamerasEnabledBeforeItWasMadeAndLetsGoOfTheService) {
     registry.reset();
     EXPECT_EQ(W().GetService<CameraRegistry>(), nullptr);

@@ -190,7 +190,7 @@ TEST_F(CameraTest, RegisteredWithItsSceneFileKeys) {
     EXPECT_TRUE(info->IsA(eng::TypeOf<eng::Behavior>()));
     const std::vector<std::string> expected = {"fieldOfView",  "nearClipPlane",    "farClipPlane", "depth",
                                                "orthographic", "orthographicSize", "rect",         "rect.x",
-                                               "rect.y",       "rect.width",       "rect.height"};
+                                               "rect.y",       "rect.width",       "rect.height",  "cullingMask"};
     EXPECT_EQ(test::FieldNames::Of("Camera"), expected);
 }
 

@@ -274,11 +274,14 @@ TEST_F(WorldTest, FrameHooksRunInTheirPhase) {
     Frames(1);
     p.onUpdate = [&] { order.push_back("update"); };
     W().AddFrameHook(eng::FramePhase::LateLast, [&] { order.push_back("late-last"); });
+    W().AddFrameHook(eng::FramePhase::LateCamera,
+                     [&] { order.push_back("late-camera " + std::to_string(p.lateUpdates)); });
     W().AddFrameHook(eng::FramePhase::Input, [&] { order.push_back("input"); });
     W().AddFrameHook(eng::FramePhase::EndOfFrame, [&] { order.push_back("end"); });
     W().PostToMainThread([&] { order.push_back("posted"); });
     Frames(1);
-    EXPECT_EQ(order, (std::vector<std::string>{"posted", "input", "update", "late-last", "end"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"posted", "input", "update", "late-camera 2", "late-last", "end"}))
+        << "the late-camera hooks run after this frame's late updates";
 }
 
 } // namespace
@@ -410,9 +413,13 @@ TEST_F(WorldGuardTest, MainThreadWorkAndFrameHooksAreGuarded) {
         W().PostToMainThread(thrower);
         W().PostToMainThread([&] { ran.push_back("posted after"); });
         const std::pair<eng::FramePhase, const char*> phases[] = {
-            {eng::FramePhase::Input, "input hook"},          {eng::FramePhase::FixedStep, "fixed-step hook"},
-            {eng::FramePhase::PointerUi, "pointer UI hook"}, {eng::FramePhase::Animation, "animation hook"},
-            {eng::FramePhase::LateLast, "late-last hook"},   {eng::FramePhase::EndOfFrame, "end-of-frame hook"},
+            {eng::FramePhase::Input, "input hook"},
+            {eng::FramePhase::FixedStep, "fixed-step hook"},
+            {eng::FramePhase::PointerUi, "pointer UI hook"},
+            {eng::FramePhase::Animation, "animation hook"},
+            {eng::FramePhase::LateCamera, "late-camera hook"},
+            {eng::FramePhase::LateLast, "late-last hook"},
+            {eng::FramePhase::EndOfFrame, "end-of-frame hook"},
         };
         for (const auto& [phase, name] : phases) {
             W().AddFrameHook(phase, thrower);
@@ -422,7 +429,8 @@ TEST_F(WorldGuardTest, MainThreadWorkAndFrameHooksAreGuarded) {
         Frames(1);
         EXPECT_FALSE(W().IsStepping());
         EXPECT_EQ(ran, (std::vector<std::string>{"posted after", "input hook", "fixed-step hook", "pointer UI hook",
-                                                 "animation hook", "late-last hook", "end-of-frame hook"}));
+                                                 "animation hook", "late-camera hook", "late-last hook",
+                                                 "end-of-frame hook"}));
         EXPECT_EQ(Exactly(log, Line("main-thread callback", "world", anyType)), 1);
         for (const auto& [phase, name] : phases)
             EXPECT_EQ(Exactly(log, Line(name, "world", anyType)), 1) << name;

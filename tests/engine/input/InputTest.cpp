@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -167,6 +168,27 @@ TEST_F(InputTest, MouseAxesAreThisFramesMovementWithYUp) {
     Frames(1);
     EXPECT_EQ(input.GetAxis("Mouse X"), -10.0f);
     EXPECT_EQ(input.GetAxis("Mouse Y"), -10.0f);
+}
+
+TEST_F(InputTest, TheScrollWheelAxisIsThisFramesNotches) {
+    input.QueueEvent(InputEvent::Wheel(1.0f));
+    input.QueueEvent(InputEvent::Wheel(0.5f));
+    Frames(1);
+    EXPECT_EQ(input.GetAxis(eng::Input::MOUSE_SCROLL_WHEEL), 1.5f);
+    EXPECT_EQ(input.GetAxisRaw("Mouse ScrollWheel"), 1.5f);
+    EXPECT_EQ(input.GetAxis("Mouse Y"), 0.0f) << "the wheel moves no pointer";
+    EXPECT_TRUE(input.PointerEvents().empty());
+
+    input.QueueEvent(InputEvent::Wheel(std::numeric_limits<float>::quiet_NaN()));
+    input.QueueEvent(InputEvent::Wheel(-2.0f));
+    Frames(1);
+    EXPECT_EQ(input.GetAxis("Mouse ScrollWheel"), -2.0f) << "a turn that is no number is dropped";
+    Frames(1);
+    EXPECT_EQ(input.GetAxis("Mouse ScrollWheel"), 0.0f) << "a turn lasts one frame";
+
+    EXPECT_EQ(input.GetCursorLockMode(), eng::CursorLockMode::None);
+    input.SetCursorLockMode(eng::CursorLockMode::Locked);
+    EXPECT_EQ(input.GetCursorLockMode(), eng::CursorLockMode::Locked);
 }
 
 TEST_F(InputTest, StoredKeyCodesReadTheKeyOrTheMouseButton) {

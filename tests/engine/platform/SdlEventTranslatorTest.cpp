@@ -128,6 +128,18 @@ TEST_F(SdlEventTranslatorTest, MousePositionsAreDrawablePixels) {
     EXPECT_EQ(input.MousePosition().x, 2.0f);
 }
 
+TEST_F(SdlEventTranslatorTest, TheWheelIsTheScrollAxisWithoutShortcutsToo) {
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.preciseY = 1.5f;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    Send({wheel});
+    EXPECT_EQ(input.GetAxis(eng::Input::MOUSE_SCROLL_WHEEL), -1.5f);
+    wheel.wheel.which = SDL_TOUCH_MOUSEID;
+    Send({wheel});
+    EXPECT_EQ(input.GetAxis(eng::Input::MOUSE_SCROLL_WHEEL), 0.0f) << "a wheel made up from touches is none";
+}
+
 TEST_F(SdlEventTranslatorTest, FingersGetSmallIdsAndPixelPositions) {
     translator.SetWindowSize({640, 360}, {1280, 720});
     Send({Finger(SDL_FINGERDOWN, 9876543210, 0.5f, 0.25f), Finger(SDL_FINGERDOWN, 7, 0.1f, 0.9f)});

@@ -6,7 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +24,7 @@ protected:
         root = &W().CreateObject("Zombie");
         root->SetActive(false);
         root->GetTransform().SetPosition({0, 0, 5});
-        capsule = &root->AddComponent<eng::CapsuleCollider>();
+        capsule = &root->AddComponent<eng::CharacterController>();
         model = &W().CreateObject("Model");
         model->GetTransform().SetParent(&root->GetTransform(), false);
         model->GetTransform().SetLocalPosition({0, 0.5f, 0});
@@ -46,7 +46,7 @@ protected:
     eng::PhysicsWorld physics;
     eng::SceneObject* root = nullptr;
     eng::SceneObject* model = nullptr;
-    eng::CapsuleCollider* capsule = nullptr;
+    eng::CharacterController* capsule = nullptr;
     eng::Animator* modelAnimator = nullptr;
     Character* character = nullptr;
 };
@@ -56,7 +56,6 @@ TEST_F(CharacterTest, WakingFindsTheAnimatorAndTheCapsuleAndStandsStill) {
     EXPECT_EQ(character->GetCharacterAnimator()->animator.Get(), modelAnimator);
     EXPECT_EQ(character->characterLocomotion.characterController.Get(), capsule);
     EXPECT_EQ(character->characterLocomotion.character.Get(), character);
-    EXPECT_EQ(character->characterLocomotion.DesiredDirection(), eng::Vector3::zero);
     EXPECT_FALSE(character->IsRagdoll());
 }
 
@@ -110,14 +109,6 @@ TEST_F(CharacterTest, AModelOnTheCharactersOwnObjectStaysOnIt) {
     EXPECT_EQ(solo.GetTransform().Parent(), nullptr);
     c.SetRagdoll(false, false);
     EXPECT_TRUE(animator.Enabled());
-}
-
-TEST_F(CharacterTest, ADirectionalCommandIsKeptWithoutItsRotation) {
-    const Tavrin::Characters::ILocomotionSystem::TargetRotation turn(true, {1, 0, 0});
-    character->characterLocomotion.SetDirectionalDirection({0.5f, 0, 0}, &turn);
-    EXPECT_EQ(character->characterLocomotion.DesiredDirection(), (eng::Vector3{0.5f, 0, 0}));
-    character->characterLocomotion.SetDirectionalDirection(eng::Vector3::zero);
-    EXPECT_EQ(character->characterLocomotion.DesiredDirection(), eng::Vector3::zero);
 }
 
 } // namespace

@@ -32,7 +32,10 @@ void Character::CharacterAwake() {
 }
 
 void Character::OnUpdate() {
-    if (!IsRagdoll()) characterLocomotion.Update();
+    if (IsRagdoll()) return;
+    if (const eng::CharacterController* controller = characterLocomotion.characterController.Get())
+        incomingVelocity_ = controller->Velocity();
+    characterLocomotion.Update();
 }
 
 bool Character::IsGrounded() const {
@@ -81,11 +84,11 @@ void Character::OnControllerHit(const eng::ControllerHit& hit) {
     const float angle = eng::Vector3::Angle(hit.normal, eng::Vector3::up);
     if (angle < 90.0f) characterLocomotion.terrainNormal = hit.normal;
     // Walls and slopes only: what the character stands on squarely, and ceilings, are not pushed.
-    if (angle < 5.0f || angle > 90.0f || hit.collider == nullptr || hit.controller == nullptr) return;
+    if (angle < 5.0f || angle > 90.0f || hit.collider == nullptr) return;
     eng::RigidBody* body = hit.collider->AttachedBody();
     if (body == nullptr || body->isKinematic) return;
     const float step = GetWorld().GetTime().fixedDeltaTime;
-    body->AddForceAtPosition(hit.controller->Velocity() * pushForce / step, hit.point, eng::ForceMode::Force);
+    body->AddForceAtPosition(incomingVelocity_ * pushForce / step, hit.point, eng::ForceMode::Force);
 }
 
 void Character::SetRagdoll(bool active, bool /*autoStand*/) {

@@ -170,7 +170,8 @@ public:
     void OnUpdate() override;
     /// The push rule: what the capsule runs into on walls and slopes (5 to 90 degrees from up) is pushed with
     /// pushForce × the controller's velocity / the fixed step; ground touched below 90 degrees becomes the
-    /// terrain normal.
+    /// terrain normal. The velocity is the one the character came into this frame's move with (its last move's):
+    /// the move that meets a crate is cut short by it, and its own velocity would hardly push at all.
     void OnControllerHit(const eng::ControllerHit& hit) override;
 
 private:
@@ -179,6 +180,7 @@ private:
     /// Puts the character's object at `position` and `rotation`.
     void Place(eng::Vector3 position, eng::Quaternion rotation);
 
+    eng::Vector3 incomingVelocity_; // the controller's velocity before this frame's move
     bool ragdoll_ = false;
     eng::Ref<eng::Transform> detachedModel_; // the model taken off the character while it lies as a ragdoll
     eng::Ref<eng::Transform> modelParent_;   // where it hung, and its local pose there, to stand it up again

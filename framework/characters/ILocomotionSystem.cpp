@@ -70,6 +70,14 @@ void ILocomotionSystem::SetBodyRotation(eng::Quaternion rotation) const {
     if (!eng::Quaternion::ExactlyEqual(body.Rotation(), rotation)) body.SetRotation(rotation);
 }
 
+eng::Quaternion ILocomotionSystem::LookTowards(eng::Vector3 direction) {
+    if (!eng::Vector3::ExactlyEqual(direction, lookFrom_)) {
+        lookFrom_ = direction;
+        lookTo_ = eng::Quaternion::LookRotation(direction);
+    }
+    return lookTo_;
+}
+
 void ILocomotionSystem::DisableActiveAgent() const {
     eng::nav::NavAgent* agent = Agent();
     if (agent != nullptr && agent->IsActiveAndEnabled()) agent->SetEnabled(false);
@@ -187,7 +195,7 @@ eng::Quaternion ILocomotionSystem::UpdateRotation(eng::Vector3 targetDirection) 
     switch (face.direction) {
     case FACE_DIRECTION::MovementDirection: {
         if (!moving) return current;
-        const eng::Quaternion goal = eng::Quaternion::LookRotation(targetDirection);
+        const eng::Quaternion goal = LookTowards(targetDirection);
         aimDirection = goal * eng::Vector3::forward;
         return towards(goal);
     }

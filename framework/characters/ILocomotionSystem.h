@@ -158,6 +158,9 @@ protected:
     void MoveBy(eng::Vector3 velocity) const;
     /// Sets the body's rotation, leaving the transform untouched when it already has it.
     void SetBodyRotation(eng::Quaternion rotation) const;
+    /// LookRotation(direction), remembered for the last direction asked: a frame asks for the same one twice
+    /// (its speed, then its rotation).
+    eng::Quaternion LookTowards(eng::Vector3 direction);
     /// Disables an agent that is active and enabled.
     void DisableActiveAgent() const;
     /// Sets an agent, when there is one, not to drive the position nor the up axis.
@@ -167,6 +170,8 @@ protected:
     void UpdateNavmeshAnimationConstraints() const;
 
 private:
+    eng::Vector3 lookFrom_;
+    eng::Quaternion lookTo_ = eng::Quaternion::identity; // LookRotation(lookFrom_)
     bool isDashing_ = false;
     bool isRootMoving_ = false;
 };

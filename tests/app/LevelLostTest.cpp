@@ -16,7 +16,9 @@ protected:
 TEST_P(LevelLostTest, AZombieReachesItsVictimWithinAMinuteAndTheLevelStartsAgain) {
     const std::string level = "Level_" + std::to_string(GetParam());
     // 45 s: PLAY at frame 40, a victim reached, then the two seconds before the level loads again.
-    const auto lines = Play(level, 2700, R"({"frame":40,"press":"PlayButton"})" "\n");
+    const auto lines = Play(level, 2700,
+                            R"({"frame":40,"press":"PlayButton"})"
+                            "\n");
     ASSERT_EQ(exitCode, 0);
     const int play = Find(lines, {{"kind", "active"}, {"object", "Zombies"}, {"active", true}});
     ASSERT_GE(play, 0) << "PLAY lets the zombies go";
@@ -33,7 +35,8 @@ TEST_P(LevelLostTest, AZombieReachesItsVictimWithinAMinuteAndTheLevelStartsAgain
     EXPECT_LT(Find(lines, {{"kind", "event"}, {"name", "enemy-shot"}}), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelLostTest, ::testing::Range(1, 8),
-                         [](const ::testing::TestParamInfo<int>& level) { return "Level_" + std::to_string(level.param); });
+INSTANTIATE_TEST_SUITE_P(Levels, LevelLostTest, ::testing::Range(1, 8), [](const ::testing::TestParamInfo<int>& level) {
+    return "Level_" + std::to_string(level.param);
+});
 
 } // namespace

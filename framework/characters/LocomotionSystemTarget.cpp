@@ -35,7 +35,7 @@ void LocomotionSystemTarget::SetTarget(eng::Vector3 position, const TargetRotati
     onFinishCallback = std::move(callback);
 
     CharacterLocomotion& owner = *characterLocomotion;
-    if (owner.canUseNavigationMesh) {
+    if (owner.canUseNavigationMesh && owner.character) {
         if (!owner.navmeshAgent) owner.GenerateNavmeshAgent();
         const eng::World& world = BodyObject().GetWorld();
         if (const auto snapped = eng::nav::SamplePosition(world, position, 1.0f)) position = snapped->position;
@@ -56,6 +56,7 @@ void LocomotionSystemTarget::SetTarget(eng::Vector3 position, const TargetRotati
 
 void LocomotionSystemTarget::SetTarget(eng::Ray ray, int layerMask, const TargetRotation* rotation, float threshold,
                                        std::function<void()> callback) {
+    if (!characterLocomotion->character) return;
     eng::PhysicsWorld* physics = BodyObject().GetWorld().GetService<eng::PhysicsWorld>();
     if (physics == nullptr) return;
     const auto hit = physics->Raycast(ray, std::numeric_limits<float>::infinity(), layerMask);
@@ -65,7 +66,9 @@ void LocomotionSystemTarget::SetTarget(eng::Ray ray, int layerMask, const Target
 }
 
 void LocomotionSystemTarget::Stop(const TargetRotation* rotation, std::function<void()> callback) {
-    SetTarget(Body().Position(), rotation, 0.0f, std::move(callback));
+    // Before its character wakes there is no body; waking leaves it standing with another system anyway.
+    const eng::Vector3 here = characterLocomotion->character ? Body().Position() : eng::Vector3::zero;
+    SetTarget(here, rotation, 0.0f, std::move(callback));
 }
 
 LOCOMOTION_SYSTEM LocomotionSystemTarget::Update() {

@@ -195,6 +195,22 @@ TEST_F(CharacterLocomotionTest, AnArrivalCallbackMayReplaceTheSystemItRunsIn) {
     EXPECT_GT(Position(c).x, 1.0f) << "walking along the new direction";
 }
 
+TEST_F(CharacterLocomotionTest, CommandsBeforeWakingAreHarmlessAndWakingLeavesItStanding) {
+    eng::SceneObject& asleep = W().CreateObject("Asleep");
+    asleep.SetActive(false);
+    asleep.GetTransform().SetPosition({2, 0, 2});
+    asleep.AddComponent<eng::CharacterController>().center = {0, 1.08f, 0};
+    Character& c = asleep.AddComponent<Character>();
+    c.characterLocomotion.canUseNavigationMesh = true;
+    c.characterLocomotion.Stop(nullptr, {});
+    c.characterLocomotion.SetTarget({5, 0, 5}, nullptr, 0.0f);
+    c.characterLocomotion.SetTarget(eng::Ray({0, 5, 0}, {0, -1, 0}), eng::ALL_LAYERS, nullptr, 0.0f);
+    c.characterLocomotion.FollowTarget(&asleep.GetTransform(), 1.0f, 2.0f);
+    asleep.SetActive(true);
+    Frames(30);
+    EXPECT_LT(Flat(Position(c), {2, 0, 2}), 1e-3f);
+}
+
 TEST_F(CharacterLocomotionTest, HeightTeleportAndTheStateRecord) {
     Character& c = MakeCharacter({0, 0, 0});
     c.characterLocomotion.Teleport({3, 0, 3}, eng::Quaternion::Euler(0, 90, 0));

@@ -21,6 +21,11 @@ constexpr float FULL_DEFLECTION_DEGREES = 2.0f;
 /// The aim must be this close to the jittered point, as a fraction of the target's angular radius.
 constexpr float FIRE_TOLERANCE = 0.3f;
 constexpr float JITTER = 0.25f;
+/// How fast the summed error grows, per second: a turn that trails a walking target by a steady angle builds up
+/// the extra deflection that matches its pace. Slow beside the stick's own response, so the aim does not swing.
+constexpr float TRACKING_GAIN = 1.0f;
+/// Beyond this many degrees the aim is still turning towards the target and the error is not summed.
+constexpr float TRACKING_RANGE = 2.0f;
 
 float Clamp1(float v) {
     return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
@@ -60,6 +65,8 @@ void Bot::HoldStick(float x, float y) {
 }
 
 void Bot::ReleaseStick() {
+    trackX_ = 0.0f;
+    trackY_ = 0.0f;
     if (!stickHeld_) return;
     ScriptAction release;
     release.type = ScriptAction::Type::StickRelease;
@@ -115,8 +122,18 @@ void Bot::Aim() {
     const float errX = yaw + jitterX_ * radius;
     const float errY = pitch + jitterY_ * radius;
     const float tolerance = FIRE_TOLERANCE * radius;
-    if (std::fabs(errX) > tolerance || std::fabs(errY) > tolerance)
-        return HoldStick(Clamp1(errX / FULL_DEFLECTION_DEGREES), Clamp1(errY / FULL_DEFLECTION_DEGREES));
+    if (std::fabs(errX) > tolerance || std::fabs(errY) > tolerance) {
+        const float dt = world_.GetTime().unscaledDeltaTime;
+        if (std::fabs(errX) < TRACKING_RANGE && std::fabs(errY) < TRACKING_RANGE) {
+            trackX_ += errX * TRACKING_GAIN * dt;
+            trackY_ += errY * TRACKING_GAIN * dt;
+        } else {
+            trackX_ = 0.0f;
+            trackY_ = 0.0f;
+        }
+        return HoldStick(Clamp1((errX + trackX_) / FULL_DEFLECTION_DEGREES),
+                         Clamp1((errY + trackY_) / FULL_DEFLECTION_DEGREES));
+    }
 
     ReleaseStick();
     if (!PressIfShown(FIRE_BUTTON)) return;

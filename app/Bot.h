@@ -71,6 +71,10 @@ private:
     /// Jitter of the aim within the target, drawn anew for each shot, as a fraction of its radius.
     float jitterX_ = 0.0f;
     float jitterY_ = 0.0f;
+    /// The aim error summed over time near the target (degrees × seconds, scaled by TRACKING_GAIN): what lets
+    /// the aim keep up with a target that walks across the view instead of trailing it.
+    float trackX_ = 0.0f;
+    float trackY_ = 0.0f;
 };
 
 } // namespace app

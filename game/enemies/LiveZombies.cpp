@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 
 std::vector<ZombieAim> LiveZombies(const eng::World& world) {
     std::vector<ZombieAim> out;
@@ -17,7 +18,12 @@ std::vector<ZombieAim> LiveZombies(const eng::World& world) {
         if (character != nullptr && character->IsRagdoll()) continue;
         ZombieAim aim;
         aim.point = body.GetTransform().Position();
-        if (const auto* capsule = body.GetComponent<eng::CapsuleCollider>(); capsule != nullptr && capsule->Enabled()) {
+        if (const auto* controller = body.GetComponent<eng::CharacterController>();
+            controller != nullptr && controller->Enabled()) {
+            aim.point = body.GetTransform().TransformPoint(controller->center);
+            aim.radius = controller->radius;
+        } else if (const auto* capsule = body.GetComponent<eng::CapsuleCollider>();
+                   capsule != nullptr && capsule->Enabled()) {
             aim.point = body.GetTransform().TransformPoint(capsule->center);
             aim.radius = capsule->radius;
         }

@@ -9,6 +9,7 @@
 #include "game/shooting/PlayerShootingController.h"
 #include "game/shooting/Scope.h"
 
+#include "framework/characters/LocomotionSystemDirectional.h"
 #include "framework/variables/GlobalVariablesUtilities.h"
 
 #include "engine/camera/Camera.h"
@@ -212,6 +213,8 @@ class LastEnemyTest : public ShootingTest, public ::testing::WithParamInterface<
 TEST_P(LastEnemyTest, TheLastEnemyIsFrozenThenKilledAtOnceOrByABullet) {
     test::Zombie zombie = test::MakeZombie(W(), "Zombie", {0, 0, 30});
     SetGlobal(GameNames::LEVEL_ENEMY_COUNT, 1);
+    // Walking on the spot (no speed), so the point hit stays where the distance is measured.
+    zombie.character->characterLocomotion.runSpeed = 0.0f;
     zombie.character->characterLocomotion.SetDirectionalDirection({0, 0, -1});
     Frames(1);
     float limit = eng::Vector3::Distance(AimedPoint(), controller->bulletSpawnTransform->Position());
@@ -222,7 +225,10 @@ TEST_P(LastEnemyTest, TheLastEnemyIsFrozenThenKilledAtOnceOrByABullet) {
 
     Fire();
     EXPECT_FALSE(zombie.animator->Enabled());
-    EXPECT_EQ(zombie.character->characterLocomotion.DesiredDirection(), eng::Vector3::zero);
+    const auto* halted = dynamic_cast<const Tavrin::Characters::LocomotionSystemDirectional*>(
+        zombie.character->characterLocomotion.CurrentLocomotionSystem());
+    ASSERT_NE(halted, nullptr);
+    EXPECT_EQ(halted->desiredDirection, eng::Vector3::zero);
     EXPECT_EQ(Tavrin::Variables::VariablesManager::GetGlobal(GameNames::ENEMY_OBJECT).ToText(), "Body");
     if (GetParam().bullet) {
         EXPECT_THAT(TakeJournal("event"), ElementsAre("event enemy-will-die-soon Zombie/Body"));

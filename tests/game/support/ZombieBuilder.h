@@ -12,7 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
-#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 
 #include <memory>
 #include <string>
@@ -20,7 +20,7 @@
 namespace test {
 
 /// The parts of a zombie as the game lays one out: a root with the EnemyController, the hit object "Body"
-/// below it (capsule, Character with its CharacterAnimator, ZombieBehaviour and its AudioSource), the model
+/// below it (capsule controller, Character with its CharacterAnimator, ZombieBehaviour and its AudioSource), the model
 /// "Model" below the body with the engine Animator, and the inactive "AfterCam" view.
 struct Zombie {
     eng::SceneObject* root = nullptr;
@@ -30,7 +30,7 @@ struct Zombie {
     EnemyController* enemy = nullptr;
     Tavrin::Characters::Character* character = nullptr;
     eng::Animator* animator = nullptr;
-    eng::CapsuleCollider* capsule = nullptr;
+    eng::CharacterController* capsule = nullptr;
     ZombieBehaviour* voice = nullptr;
     eng::AudioSource* source = nullptr;
 };
@@ -41,7 +41,8 @@ inline std::shared_ptr<eng::AudioClip> TestClip(std::string name, float seconds 
 }
 
 /// A zombie named `name` standing at `position`, facing -z. Its capsule (radius 0.5, 2 high) is centred on the
-/// body's origin, so a ray along +z through `position` hits it 0.5 before it. Built whole before its hooks run.
+/// body's origin, so a ray along +z through `position` hits it 0.5 before it. It floats where it is put (no
+/// gravity) and stands still. Built whole before its hooks run.
 inline Zombie MakeZombie(eng::World& world, const std::string& name, eng::Vector3 position) {
     Zombie z;
     z.root = &world.CreateObject(name);
@@ -51,13 +52,14 @@ inline Zombie MakeZombie(eng::World& world, const std::string& name, eng::Vector
 
     z.body = &world.CreateObject("Body");
     z.body->GetTransform().SetParent(&z.root->GetTransform(), false);
-    z.capsule = &z.body->AddComponent<eng::CapsuleCollider>();
+    z.capsule = &z.body->AddComponent<eng::CharacterController>();
     z.model = &world.CreateObject("Model");
     z.model->GetTransform().SetParent(&z.body->GetTransform(), false);
     z.animator = &z.model->AddComponent<eng::Animator>();
     auto& characterAnimator = z.body->AddComponent<Tavrin::Characters::CharacterAnimator>();
     characterAnimator.animator = eng::Ref<eng::Animator>(z.animator);
     z.character = &z.body->AddComponent<Tavrin::Characters::Character>();
+    z.character->characterLocomotion.useGravity = false;
     z.source = &z.body->AddComponent<eng::AudioSource>();
     z.source->playOnAwake = false;
     z.voice = &z.body->AddComponent<ZombieBehaviour>();

@@ -174,8 +174,8 @@ std::string Character::GetUniqueCharacterID() {
     return gid;
 }
 
-const std::type_info& Character::GetSaveDataType() {
-    return typeid(SaveData);
+const Tavrin::Core::SaveRecordType& Character::GetSaveDataType() {
+    return Tavrin::Core::SaveRecordType::Of<SaveData>();
 }
 
 std::any Character::GetSaveData() {

@@ -17,6 +17,7 @@
 #include <any>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 namespace Tavrin::Characters {
@@ -57,6 +58,8 @@ public:
 
     /// The saved record: world position and rotation.
     struct SaveData {
+        static constexpr std::string_view RECORD_NAME = "Character.SaveData";
+
         eng::Vector3 position;
         eng::Quaternion rotation = eng::Quaternion::identity;
 
@@ -157,8 +160,8 @@ public:
     std::string GetUniqueName() override;
     /// The identifier the unique name is made of: `gid` (the player character has its own).
     virtual std::string GetUniqueCharacterID();
-    /// typeid(SaveData).
-    const std::type_info& GetSaveDataType() override;
+    /// The SaveData record type.
+    const Tavrin::Core::SaveRecordType& GetSaveDataType() override;
     /// A SaveData of the current world position and rotation.
     std::any GetSaveData() override;
     /// Back to the position and rotation the character woke with.

@@ -234,8 +234,7 @@ TEST_F(CharacterRagdollTest, RaysWithTheDefaultLayersPassThroughTheFallenBody) {
 
 TEST_F(CharacterRagdollTest, AWalkingCharacterFallsWithItsVelocity) {
     Zombie z = MakeZombie("Zombie", {0, 0, 0});
-    auto& controller = z.root->AddComponent<eng::CharacterController>();
-    controller.center = {0, 1, 0};
+    eng::CharacterController& controller = *z.capsule;
     Frames(1, STEP);
     controller.Move({2.0f * STEP, 0, 0}); // walking at 2 m/s
     ASSERT_NEAR(controller.Velocity().x, 2.0f, 1e-4f);

@@ -137,7 +137,7 @@ TEST_F(CharacterTest, WhileRagdolledCommandsAreStoredButNothingMoves) {
 
 TEST_F(CharacterTest, ItSavesItsPoseAsCharacterAndItsIdentifier) {
     EXPECT_EQ(character->GetUniqueName(), "character:" + character->gid);
-    EXPECT_EQ(character->GetSaveDataType(), typeid(Character::SaveData));
+    EXPECT_EQ(character->GetSaveDataType().Type(), typeid(Character::SaveData));
 
     root->GetTransform().SetPositionAndRotation({1, 2, 3}, eng::Quaternion::Euler(0, 90, 0));
     const std::any saved = character->GetSaveData();

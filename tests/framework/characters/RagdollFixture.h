@@ -11,6 +11,7 @@
 #include "engine/anim/Humanoid.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/CharacterController.h"
 #include "engine/physics/CharacterJoint.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/RigidBody.h"
@@ -34,7 +35,7 @@ protected:
     struct Zombie {
         eng::SceneObject* root = nullptr;
         eng::SceneObject* model = nullptr;
-        eng::CapsuleCollider* capsule = nullptr;
+        eng::CharacterController* capsule = nullptr;
         eng::Animator* animator = nullptr;
         eng::Humanoid* humanoid = nullptr;
         Tavrin::Characters::Character* character = nullptr;
@@ -60,9 +61,9 @@ protected:
         z.root = &W().CreateObject(std::move(name));
         z.root->SetActive(false);
         z.root->GetTransform().SetPositionAndRotation(position, rotation);
-        z.capsule = &z.root->AddComponent<eng::CapsuleCollider>();
-        z.capsule->center = {0, 1, 0};
-        z.capsule->radius = 0.35f;
+        z.capsule = &z.root->AddComponent<eng::CharacterController>();
+        z.capsule->SetCenter({0, 1, 0});
+        z.capsule->SetRadius(0.35f);
         z.model = &W().CreateObject("Model");
         z.model->GetTransform().SetParent(&z.root->GetTransform(), false);
         z.animator = &z.model->AddComponent<eng::Animator>();

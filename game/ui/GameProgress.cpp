@@ -2,6 +2,8 @@
 
 #include "game/common/GameNames.h"
 
+#include "framework/variables/VariablesManager.h"
+
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -9,6 +11,16 @@
 
 #include <charconv>
 #include <cmath>
+
+namespace {
+
+/// Raises `highest` to the level number `level` (a float the game keeps, truncated as the game reads it).
+void Consider(float level, std::int32_t& highest) {
+    if (std::isfinite(level) && level > static_cast<float>(highest) && level < 1000.0f)
+        highest = static_cast<std::int32_t>(level);
+}
+
+} // namespace
 
 std::int32_t GameProgress::LevelOfScene(std::string_view sceneName) {
     constexpr std::string_view PREFIX = "Level_";
@@ -30,11 +42,11 @@ std::int32_t GameProgress::HighestReached(const eng::World& world) {
     if (const auto* prefs = world.GetService<eng::PreferenceStore>()) {
         const std::int32_t record = prefs->GetInt(GameNames::PROGRESS_HIGHEST_LEVEL);
         if (record > highest) highest = record;
-        // A float the game writes; truncated as the game reads it.
-        const float last = prefs->GetFloat(GameNames::LAST_LEVEL);
-        if (std::isfinite(last) && last > static_cast<float>(highest) && last < 1000.0f)
-            highest = static_cast<std::int32_t>(last);
+        Consider(prefs->GetFloat(GameNames::LAST_LEVEL), highest);
     }
+    // The level being played as the scripts see it, which may be ahead of the store.
+    const auto last = Tavrin::Variables::VariablesManager::GetGlobal(GameNames::LAST_LEVEL);
+    if (last.Is<float>()) Consider(last.As<float>(), highest);
     return highest < 1 ? 1 : (highest > LEVEL_COUNT ? LEVEL_COUNT : highest);
 }
 
@@ -59,9 +71,14 @@ void GameProgress::ReloadLevel(eng::World& world) {
     auto* scenes = world.GetService<eng::SceneManager>();
     const eng::Scene* scene = world.ActiveScene();
     if (scenes == nullptr || scene == nullptr) return;
+    StartAtNormalSpeed(world);
     // A level given by its file on the command line is read from there again.
     if (!scene->Path().empty())
         (void)scenes->LoadSceneFile(scene->Path());
     else
         (void)scenes->LoadScene(scene->Name());
+}
+
+void GameProgress::StartAtNormalSpeed(eng::World& world) {
+    world.SetTimeScale(1.0f);
 }

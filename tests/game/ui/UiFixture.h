@@ -9,7 +9,6 @@
 #include "engine/input/InputEvent.h"
 #include "engine/input/Key.h"
 #include "engine/input/WidgetInfo.h"
-#include "engine/scene/SceneManager.h"
 
 #include <gtest/gtest.h>
 
@@ -50,11 +49,6 @@ protected:
         Press("PlayButton");
         Frames(2);
         ASSERT_TRUE(Shown("ShootButton")) << level << ": the HUD is up";
-    }
-    /// Loads a scene file (a test fixture) in place of whatever is loaded.
-    ::testing::AssertionResult LoadFile(std::string_view path) {
-        if (scenes.LoadSceneFile(std::string(path))) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << path << " did not load";
     }
     /// Raises a named event as a level script does.
     static void Dispatch(std::string_view name, eng::SceneObject* invoker = nullptr) {

@@ -3,25 +3,25 @@
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
 
-/// Keeps a canvas laid out for the screen's orientation: on a landscape screen its height decides the scale (what
-/// is laid out for 720 units tall fills the height at 16:9, 4:3 and 21:9 alike, wider screens giving more room at
-/// the sides), on a portrait one the width and the height decide together, so a layout made for 1280 x 720 keeps
-/// its controls at their size on a phone held upright. Sets the Canvas on its object before each frame is laid
-/// out and drawn.
+/// Keeps a canvas laid out for the screen's orientation. On a landscape screen the canvas's height decides its
+/// scale (what is laid out for 720 units tall fills the height at 16:9, 4:3 and 21:9 alike; a wider screen gives
+/// room at the sides). On a portrait screen the canvas's reference size turned upright (720 x 1280 for a 1280 x
+/// 720 layout) is fitted into it whole, the tighter of width and height deciding, so a layout no wider than the
+/// reference's height keeps its controls at their size and on the screen on a phone held upright, tall or not. Sets
+/// the Canvas on its object (its reference sizes and matchWidthOrHeight) before each frame is laid out and drawn;
+/// the sizes the file gives are kept for the landscape case.
 class CanvasFit : public eng::Behavior {
 public:
-    /// The canvas's matchWidthOrHeight on a screen at least as wide as it is tall, and on a taller one.
-    float landscapeMatch = 1.0f;
-    float portraitMatch = 0.5f;
+    template <class V> void Fields(V&) {}
 
-    template <class V> void Fields(V& v) {
-        v("landscapeMatch", landscapeMatch);
-        v("portraitMatch", portraitMatch);
-    }
-
+    void OnCreated() override;
     void OnEnabled() override { Fit(); }
     void OnLateUpdate() override { Fit(); }
 
 private:
     void Fit();
+
+    float width_ = 0.0f;
+    float height_ = 0.0f;
+    float match_ = 1.0f;
 };

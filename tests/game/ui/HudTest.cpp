@@ -84,19 +84,20 @@ struct ScreenShape {
     int height;
 };
 
+const ScreenShape SHAPES[] = {
+    {"16:9", 1280, 720},
+    {"4:3", 1024, 768},
+    {"21:9", 2560, 1080},
+    {"phone upright", 720, 1280},
+    {"tall phone upright", 1080, 2340},
+    {"tablet upright", 768, 1024},
+};
+
 TEST_F(HudTest, TheControlsKeepTheirPlacesOnEveryShapeOfScreen) {
-    const ScreenShape shapes[] = {
-        {"16:9", 1280, 720},
-        {"4:3", 1024, 768},
-        {"21:9", 2560, 1080},
-        {"phone upright", 720, 1280},
-        {"tall phone upright", 1080, 2340},
-        {"tablet upright", 768, 1024},
-    };
     const char* controls[] = {"ShootButton", "ZoomSlider", "Joystick", "AmmoCounter", "PauseButton"};
     for (const bool leftHanded : {false, true}) {
         GameSettings::Set(W(), GameSettings::Flag::LeftHanded, leftHanded);
-        for (const ScreenShape& s : shapes) {
+        for (const ScreenShape& s : SHAPES) {
             SCOPED_TRACE(fmt::format("{}{}", s.name, leftHanded ? ", left-handed" : ""));
             screen = eng::Screen{s.width, s.height};
             Frames(1);
@@ -117,6 +118,28 @@ TEST_F(HudTest, TheControlsKeepTheirPlacesOnEveryShapeOfScreen) {
             EXPECT_GE(rects[0].width, shorter / 6.0f);
             EXPECT_GE(rects[2].width, shorter / 6.0f);
             EXPECT_EQ(rects[0].xMax() > static_cast<float>(s.width) / 2, !leftHanded) << "the fire button's side";
+        }
+    }
+}
+
+TEST_F(HudTest, TheSettingsFitOnEveryShapeOfScreen) {
+    OpenSettings();
+    const char* rows[] = {"Title",       "AimSensitivity", "InvertAim",   "MasterVolume",
+                          "MusicVolume", "SoundVolume",    "VoiceVolume", "Language",
+                          "LeftHanded",  "ScreenShake",    "Fullscreen",  "SettingsBackButton"};
+    for (const ScreenShape& s : SHAPES) {
+        SCOPED_TRACE(s.name);
+        screen = eng::Screen{s.width, s.height};
+        Frames(1);
+        float lowest = static_cast<float>(s.height);
+        for (const char* row : rows) {
+            const eng::Rect r = Get(std::string("PauseMenu/Settings/") + row).GetComponent<eng::UiRect>()->ScreenRect();
+            EXPECT_GE(r.xMin(), 0.0f) << row;
+            EXPECT_GE(r.yMin(), 0.0f) << row;
+            EXPECT_LE(r.xMax(), static_cast<float>(s.width)) << row;
+            EXPECT_LE(r.yMax(), static_cast<float>(s.height)) << row;
+            EXPECT_LE(r.yMax(), lowest + 0.5f) << row << ": below the one before";
+            lowest = r.yMin();
         }
     }
 }

@@ -86,7 +86,8 @@ void Bot::Decide() {
         --waitFrames_;
         return;
     }
-    if (PressIfShown(AD_SKIP_BUTTON) || PressIfShown(PLAY_BUTTON)) {
+    if (PressIfShown(AD_SKIP_BUTTON) || PressIfShown(WATCH_AD_BUTTON) || PressIfShown(RETRY_BUTTON) ||
+        PressIfShown(PLAY_BUTTON)) {
         ReleaseStick();
         return Wait(20, 40);
     }

@@ -26,9 +26,10 @@ struct BotTarget {
 using BotTargetFinder = std::function<std::vector<BotTarget>(eng::World&)>;
 
 /// A headless player that acts only through the input a player makes, one decision a frame: it skips an ad,
-/// presses play on the level screen, turns the aiming stick towards the nearest target until the screen's
-/// centre is on it, and fires. It reads what a player sees: the UI on the screen and the shown camera's view.
-/// Deterministic for a given seed (its reaction times and aim jitter come from it).
+/// takes the ammunition offer ("Watch an ad"), retries a lost level, presses play on the level screen, turns the aiming
+/// stick towards the nearest target until the screen's centre is on it, and fires. It reads what a player sees: the UI
+/// on the screen and the shown camera's view. Deterministic for a given seed (its reaction times and aim jitter come
+/// from it).
 class Bot {
 public:
     /// UI names it looks for.
@@ -37,6 +38,9 @@ public:
     static constexpr const char* FIRE_BUTTON = "ShootButton";
     static constexpr const char* AIM_STICK = "Joystick";
     static constexpr const char* AD_SKIP_BUTTON = "AdSkipButton";
+    /// The ammunition offer's choice it takes, and the failure screen's way back into the level.
+    static constexpr const char* WATCH_AD_BUTTON = "WatchAdButton";
+    static constexpr const char* RETRY_BUTTON = "RetryButton";
 
     /// Starts playing; `world` and `input` must outlive the bot.
     Bot(eng::World& world, eng::Input& input, std::uint64_t seed, BotTargetFinder targets);

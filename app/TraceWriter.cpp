@@ -144,6 +144,7 @@ void TraceWriter::Attach(eng::World& world) {
         Write("active", Json{{"object", o.Path()}, {"active", active}});
     });
     Follow(events.timeScaleChanged, [this](float scale) { Write("timescale", Json{{"value", scale}}); });
+    Follow(events.pausedChanged, [this](bool paused) { Write("pause", Json{{"paused", paused}}); });
     Follow(events.sceneLoaded, [this](eng::Scene& s, eng::LoadSceneMode mode) {
         Write("scene", Json{{"op", "load"}, {"name", s.Name()}, {"mode", eng::LoadSceneModeName(mode)}});
     });

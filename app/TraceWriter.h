@@ -34,7 +34,7 @@ public:
     TraceWriter(const TraceWriter&) = delete;
     TraceWriter& operator=(const TraceWriter&) = delete;
 
-    /// Traces the World's happenings: "log", "create", "destroy", "active", "timescale", "scene", "pref",
+    /// Traces the World's happenings: "log", "create", "destroy", "active", "timescale", "pause", "scene", "pref",
     /// "event", "camera", "fov", "sound", "animator". Frame numbers come from this World.
     void Attach(eng::World& world);
     /// Writes a "pose" line for each object at one of `paths` (names from the scene root joined by "/") at the

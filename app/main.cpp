@@ -9,6 +9,7 @@
 #include "game/RegisterGameTypes.h"
 #include "game/common/GameNames.h"
 #include "game/enemies/LiveZombies.h"
+#include "game/ui/GamePause.h"
 
 #include <nlohmann/json.hpp>
 
@@ -79,6 +80,13 @@ int main(int argc, char** argv) {
     runner.AddSummaryCount(
         {"kill", {std::string(GameNames::ENEMY_SHOT), std::string(GameNames::ENEMY_SHOT_BUT_CONTINUE)}});
     runner.SetBotTargets(&BotTargets);
-    runner.SetFrontendFactory([] { return std::make_unique<app::WindowFrontend>(); });
+    runner.SetFrontendFactory([] {
+        auto frontend = std::make_unique<app::WindowFrontend>();
+        // The window losing the player pauses the game; Escape opens its pause menu where there is one.
+        frontend->SetFocusListener(&GamePause::OnFocusChanged);
+        frontend->SetBackKeyTaker(&GamePause::TakesBackKey);
+        frontend->SetFullscreenPreference(std::string(GameNames::SETTINGS_FULLSCREEN));
+        return frontend;
+    });
     return runner.Main(args, std::cout, std::cerr);
 }

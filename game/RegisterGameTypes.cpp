@@ -15,6 +15,7 @@
 #include "game/shooting/PlayerShootingController.h"
 #include "game/shooting/RotateCamera.h"
 #include "game/shooting/Scope.h"
+#include "game/ui/RegisterUiTypes.h"
 
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioTypes.h"
@@ -50,6 +51,7 @@ void RegisterGameTypes() {
     Tavrin::RegisterMessagesTypes();
     RegisterLevelsTypes();
     RegisterAdsTypes();
+    RegisterUiTypes();
 
     eng::TypeRegistry& registry = eng::TypeRegistry::Instance();
     registry.Register<Scope, eng::Behavior>("Scope", "");

@@ -85,9 +85,13 @@ void AudioSystem::Publish() {
     voices_.clear();
     for (const Ref<AudioSource>& r : playing_)
         if (AudioSource* s = r.Get()) s->CollectVoices(voices_);
-    if (muted_)
-        for (Voice& v : voices_)
-            v.volume = 0.0f;
+    // A paused run holds every voice where it is, so sound goes on from the same place when it resumes.
+    const bool held = world_.Paused();
+    if (muted_ || held)
+        for (Voice& v : voices_) {
+            if (muted_) v.volume = 0.0f;
+            if (held) v.paused = true;
+        }
     backend_->OnFrame(voices_, Listener());
 }
 

@@ -41,7 +41,8 @@ public:
     /// Sources with a voice, as of now (a source that stopped leaves the list at the next advance).
     std::size_t PlayingSourceCount() const;
     /// While muted every voice goes on playing but is handed to the back-end at volume 0 (from the end of the
-    /// frame on); the sources' own volumes and mute flags are left alone.
+    /// frame on); the sources' own volumes and mute flags are left alone. While the World is paused every voice is
+    /// handed over paused (a mixer holds its place), and the sources do not move on either.
     void SetMuted(bool muted) { muted_ = muted; }
     bool Muted() const { return muted_; }
 

@@ -42,6 +42,8 @@ struct RunEvents {
     Event<SceneObject&, bool> activeChanged;
     /// The time scale took a new value.
     Event<float> timeScaleChanged;
+    /// The run was paused (true) or resumed (false): World::SetPaused.
+    Event<bool> pausedChanged;
 
     /// A scene finished loading (single or additive).
     Event<Scene&, LoadSceneMode> sceneLoaded;

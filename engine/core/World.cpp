@@ -115,6 +115,12 @@ void World::SetTimeScale(float scale) {
     events_.timeScaleChanged.Invoke(scale);
 }
 
+void World::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    events_.pausedChanged.Invoke(paused);
+}
+
 void World::SetFixedDeltaTime(float seconds) {
     if (seconds > 0.0f && std::isfinite(seconds)) time_.fixedDeltaTime = seconds;
 }
@@ -129,7 +135,7 @@ void World::Step(float dt) {
     if (quit_) return;
     const FlagScope stepping(stepping_);
     ++time_.frameCount;
-    const float udt = dt > 0.0f ? dt : 0.0f;
+    const float udt = dt > 0.0f && !paused_ ? dt : 0.0f;
     time_.unscaledDeltaTime = udt;
     time_.realTime += udt;
     const float clamped = udt > time_.maximumDeltaTime ? time_.maximumDeltaTime : udt;

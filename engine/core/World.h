@@ -56,6 +56,12 @@ public:
     /// Multiplier of game time. A negative, infinite or NaN value is refused with an error in the log.
     void SetTimeScale(float scale);
     float TimeScale() const { return time_.timeScale; }
+    /// Pauses or resumes the run. While paused, frames still run (input, updates, routines, UI pointers) but
+    /// neither clock moves: game and real time stand still, so timed waits of both kinds wait, no fixed step runs
+    /// and frame times read 0, whatever the time scale (which is left alone). Each change raises
+    /// RunEvents::pausedChanged; a frame takes the state it finds when it begins.
+    void SetPaused(bool paused);
+    bool Paused() const { return paused_; }
     /// Length of one fixed step in game seconds; only finite positive values are taken.
     void SetFixedDeltaTime(float seconds);
     /// Largest frame time before scaling; only finite positive values are taken.
@@ -210,6 +216,7 @@ private:
     ServiceRegistry services_;
     int activationHold_ = 0;
     bool stepping_ = false;
+    bool paused_ = false;
     bool quitting_ = false;
     bool quit_ = false;
     std::uint64_t nextId_ = 1;

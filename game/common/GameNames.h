@@ -13,6 +13,22 @@ inline constexpr std::string_view LAST_LEVEL = "last-level";
 inline constexpr std::string_view TOTAL_AMMO = "total-ammo";
 inline constexpr std::string_view TOTAL_COINS = "total-coins";
 
+// Preference keys of the game's own additions, none of them shared with the level scripts: the player's settings
+// (integers 0 or 1 for the switches, floats for the numbers, a language's name) and the game's bookkeeping.
+inline constexpr std::string_view SETTINGS_PREFIX = "settings-"; ///< every settings key starts so
+inline constexpr std::string_view SETTINGS_AIM_SENSITIVITY = "settings-aim-sensitivity";
+inline constexpr std::string_view SETTINGS_INVERT_AIM = "settings-invert-aim";
+inline constexpr std::string_view SETTINGS_VOLUME_MASTER = "settings-volume-master";
+inline constexpr std::string_view SETTINGS_VOLUME_MUSIC = "settings-volume-music";
+inline constexpr std::string_view SETTINGS_VOLUME_SOUND = "settings-volume-sound";
+inline constexpr std::string_view SETTINGS_VOLUME_VOICE = "settings-volume-voice";
+inline constexpr std::string_view SETTINGS_LANGUAGE = "settings-language";
+inline constexpr std::string_view SETTINGS_LEFT_HANDED = "settings-left-handed";
+inline constexpr std::string_view SETTINGS_SCREEN_SHAKE = "settings-screen-shake";
+inline constexpr std::string_view SETTINGS_FULLSCREEN = "settings-fullscreen";
+inline constexpr std::string_view PROGRESS_HIGHEST_LEVEL = "progress-highest-level";               ///< integer
+inline constexpr std::string_view ADS_LEVELS_SINCE_INTERSTITIAL = "ads-levels-since-interstitial"; ///< integer
+
 // Global variables.
 inline constexpr std::string_view LEVEL_ENEMY_COUNT = "level-enemy-count"; ///< Number: enemies left in the level
 inline constexpr std::string_view ENEMY_OBJECT = "enemy-gameobject";       ///< SceneObject: the enemy hit last
@@ -24,6 +40,7 @@ inline constexpr std::string_view ADS_ID_IOS = "zorva-ads-id-ios";
 inline constexpr std::string_view LEVEL_INFO = "level-info"; ///< local String of the level-info object
 
 // Named events.
+inline constexpr std::string_view LEVEL_LOST = "level-lost"; ///< raised by a level when a zombie reaches its victim
 inline constexpr std::string_view NO_AMMO_LEFT = "no-ammo-left";
 inline constexpr std::string_view ENEMY_WILL_DIE_SOON = "enemy-will-die-soon";
 inline constexpr std::string_view ENEMY_SHOT = "enemy-shot";

@@ -38,8 +38,11 @@ void PlayerMovementController::GetInput() {
 void PlayerMovementController::HandleRotation(float v, float h) {
     eng::Transform& pitch = Require(rifleTransformParent.Get(), *this, TYPE, "no rifleTransformParent");
     const float dt = GetWorld().GetTime().deltaTime;
-    currentRotationY = currentRotationY + dt * h * mouseSensivity;
-    const float x = currentRotationX - dt * v * mouseSensivity;
+    // At the settings' defaults both factors are exact (x 1, no sign change): the turn is the stick's alone.
+    const float sensitivity = mouseSensivity * aimSensitivity;
+    const float up = invertVertical ? -v : v;
+    currentRotationY = currentRotationY + dt * h * sensitivity;
+    const float x = currentRotationX - dt * up * sensitivity;
     currentRotationX = x < -PITCH_LIMIT ? -PITCH_LIMIT : (x > PITCH_LIMIT ? PITCH_LIMIT : x);
     pitch.SetLocalRotation(eng::Quaternion::Euler(currentRotationX, 0.0f, 0.0f));
     GetTransform().SetLocalRotation(eng::Quaternion::Euler(0.0f, currentRotationY, 0.0f));

@@ -43,6 +43,11 @@ public:
     float mouseSensivity = 0.0f;
     /// The rigid body on this object, found when the component is created; nothing uses it.
     eng::Ref<eng::RigidBody> rb;
+    /// The player's multiplier of the turn (their aim-sensitivity setting, handed in by the HUD); at 1 the stick
+    /// turns exactly as described above.
+    float aimSensitivity = 1.0f;
+    /// The player's invert-vertical-aim setting: pushing the stick up tilts the view down.
+    bool invertVertical = false;
 
     template <class V> void Fields(V& v) {
         v("scope", scope);
@@ -56,7 +61,8 @@ public:
     /// Sensitivity from the zoom, then the stick's axes; turns only when either is non-zero.
     void GetInput();
     /// Turns by the frame's scaled time: yaw += dt x h x sensitivity, pitch -= dt x v x sensitivity (limited to
-    /// -90..90); the pitch object gets the pitch alone, this object the yaw alone, both as local rotations.
+    /// -90..90); the pitch object gets the pitch alone, this object the yaw alone, both as local rotations. The
+    /// sensitivity here is mouseSensivity x aimSensitivity, and v changes sign with invertVertical.
     void HandleRotation(float v, float h);
     /// The rig never walks.
     void HandleTranslation() {}

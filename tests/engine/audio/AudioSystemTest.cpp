@@ -36,4 +36,26 @@ TEST_F(AudioSystemTest, MutingSilencesEveryVoiceButLetsItPlayOn) {
     EXPECT_FLOAT_EQ(audio.Voices()[0].volume, 0.8f);
 }
 
+TEST_F(AudioSystemTest, APausedWorldHandsEveryVoiceOverHeldWhereItWas) {
+    eng::SceneObject& o = W().CreateObject("Radio");
+    auto& source = o.AddComponent<eng::AudioSource>();
+    source.clip.asset = eng::AudioClip::Make("tune", 1000, 100, 1);
+    source.Play();
+    Frames(3);
+    ASSERT_EQ(audio.Voices().size(), 1u);
+    const double at = audio.Voices()[0].time;
+
+    W().SetPaused(true);
+    Frames(5);
+    ASSERT_EQ(audio.Voices().size(), 1u);
+    EXPECT_TRUE(audio.Voices()[0].paused) << "a mixer holds its place";
+    EXPECT_EQ(audio.Voices()[0].time, at);
+    EXPECT_TRUE(source.IsPlaying()) << "the source itself is left alone";
+
+    W().SetPaused(false);
+    Frames(1);
+    EXPECT_FALSE(audio.Voices()[0].paused);
+    EXPECT_GT(audio.Voices()[0].time, at);
+}
+
 } // namespace

@@ -1,4 +1,5 @@
 #include "engine/core/World.h"
+#include "engine/core/Routine.h"
 #include "tests/support/WorldFixture.h"
 
 #include <cmath>
@@ -561,6 +562,47 @@ TEST_F(WorldTest, DestroyingTheWorldTearsDownLikeQuitWithoutTheQuitHooks) {
     j.clear();
     world.reset();
     EXPECT_EQ(j, (std::vector<std::string>{"A.disabled", "A.destroyed", "K.disabled", "K.destroyed"}));
+}
+
+eng::Routine WaitThenMark(eng::YieldValue wait, bool* done) {
+    co_yield std::move(wait);
+    *done = true;
+}
+
+TEST_F(WorldTest, APauseStopsBothClocksAndEveryTimedWaitWhileFramesGoOn) {
+    SceneObject& o = W().CreateObject("A");
+    Probe& p = o.AddComponent<Probe>();
+    std::vector<bool> changes;
+    W().Events().pausedChanged.Add([&changes](bool paused) { changes.push_back(paused); });
+    bool gameDone = false;
+    bool realDone = false;
+    W().Routines().Start(WaitThenMark(eng::WaitSeconds{1.0}, &gameDone));
+    W().Routines().Start(WaitThenMark(eng::WaitRealSeconds{1.0}, &realDone));
+    Frames(30);
+    const eng::Time before = W().GetTime();
+    const int fixedBefore = p.fixedSteps;
+
+    W().SetPaused(true);
+    W().SetPaused(true);
+    Frames(600);
+    const eng::Time& paused = W().GetTime();
+    EXPECT_EQ(paused.time, before.time);
+    EXPECT_EQ(paused.realTime, before.realTime);
+    EXPECT_EQ(paused.deltaTime, 0.0f);
+    EXPECT_EQ(paused.unscaledDeltaTime, 0.0f);
+    EXPECT_EQ(paused.frameCount, before.frameCount + 600);
+    EXPECT_EQ(p.fixedSteps, fixedBefore) << "no physics while paused";
+    EXPECT_EQ(p.updates, 630) << "frames still run: the UI answers";
+    EXPECT_FALSE(gameDone);
+    EXPECT_FALSE(realDone) << "a real-time wait waits too";
+
+    W().SetPaused(false);
+    Frames(29);
+    EXPECT_FALSE(gameDone || realDone) << "both waits go on from where they were: half a second was left";
+    Frames(1);
+    EXPECT_TRUE(gameDone);
+    EXPECT_TRUE(realDone);
+    EXPECT_EQ(changes, (std::vector<bool>{true, false})) << "one event per change";
 }
 
 } // namespace

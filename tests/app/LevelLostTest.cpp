@@ -15,9 +15,11 @@ protected:
 
 TEST_P(LevelLostTest, AZombieReachesItsVictimWithinAMinuteAndTheLevelStartsAgain) {
     const std::string level = "Level_" + std::to_string(GetParam());
-    // 45 s: PLAY at frame 40, a victim reached, then the two seconds before the level loads again.
-    const auto lines = Play(level, 2700,
+    // 47 s: PLAY at frame 40, a victim reached, the failure screen, then RETRY.
+    const auto lines = Play(level, 2800,
                             R"({"frame":40,"press":"PlayButton"})"
+                            "\n"
+                            R"({"frame":2700,"press":"RetryButton"})"
                             "\n");
     ASSERT_EQ(exitCode, 0);
     const int play = Find(lines, {{"kind", "active"}, {"object", "Zombies"}, {"active", true}});
@@ -30,8 +32,10 @@ TEST_P(LevelLostTest, AZombieReachesItsVictimWithinAMinuteAndTheLevelStartsAgain
                        lines[static_cast<std::size_t>(play)]["frame"].get<int>();
     EXPECT_GT(walked, 20 * 60) << "not so soon that a player has no time";
     EXPECT_LT(walked, 60 * 60);
-    // The level loaded is the one the progress names: level 1 for a player who has not won one yet.
-    EXPECT_GE(Find(lines, {{"kind", "scene"}, {"op", "load"}, {"name", "Level_1"}}, lost), 0) << "and again";
+    const int failed =
+        Find(lines, {{"kind", "active"}, {"object", "LevelFlow/FailureScreen/FailurePanel"}, {"active", true}}, lost);
+    ASSERT_GE(failed, 0) << "the failure screen says what happened";
+    EXPECT_GE(Find(lines, {{"kind", "scene"}, {"op", "load"}, {"name", level}}, failed), 0) << "RETRY: the same level";
     EXPECT_LT(Find(lines, {{"kind", "event"}, {"name", "enemy-shot"}}), 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/anim/AnimFiles.h"
 #include "engine/anim/AnimHash.h"
+#include "engine/anim/FastRotation.h"
 #include "engine/anim/Pose.h"
 #include "engine/scene/RecordFields.h"
 
@@ -211,7 +212,7 @@ void AnimationClip::Sample(double localTime, Pose& out) const {
     for (const BoneTrack& track : tracks_) {
         const Segment s = Locate(track.times, t);
         Quaternion& q = out.rotations[static_cast<std::size_t>(track.bone)];
-        q = s.f > 0.0f ? Quaternion::Lerp(track.rotations[s.a], track.rotations[s.b], s.f) : track.rotations[s.a];
+        q = s.f > 0.0f ? anim_detail::NlerpFast(track.rotations[s.a], track.rotations[s.b], s.f) : track.rotations[s.a];
     }
     if (!rootHeight_.times.empty()) out.rootHeight = SampleFloats(rootHeight_, t);
     for (const FloatTrack& curve : curves_)

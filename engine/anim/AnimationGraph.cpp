@@ -32,7 +32,7 @@ double AnimNode::Time() const {
     return n ? n->time : 0.0;
 }
 
-void AnimNode::SetTime(double seconds) {
+void AnimNode::SetTime(double seconds) const {
     if (auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr) graph_->SetNodeTime(*n, seconds);
 }
 
@@ -41,7 +41,7 @@ double AnimNode::Speed() const {
     return n ? n->speed : 0.0;
 }
 
-void AnimNode::SetSpeed(double speed) {
+void AnimNode::SetSpeed(double speed) const {
     if (auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr) n->speed = speed;
 }
 
@@ -50,7 +50,7 @@ double AnimNode::Duration() const {
     return n ? n->duration : 0.0;
 }
 
-void AnimNode::SetDuration(double seconds) {
+void AnimNode::SetDuration(double seconds) const {
     if (auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr) n->duration = seconds;
 }
 
@@ -64,7 +64,7 @@ int AnimNode::InputCount() const {
     return n ? static_cast<int>(n->inputs.size()) : 0;
 }
 
-void AnimNode::SetInputCount(int count) {
+void AnimNode::SetInputCount(int count) const {
     auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr;
     if (!n || count < 0 || n->kind == AnimNodeKind::Clip || n->kind == AnimNodeKind::Controller) return;
     for (int port = count; port < static_cast<int>(n->inputs.size()); ++port)
@@ -99,28 +99,28 @@ float AnimNode::InputWeight(int port) const {
     return n->inputs[static_cast<std::size_t>(port)].weight;
 }
 
-void AnimNode::SetInputWeight(int port, float weight) {
+void AnimNode::SetInputWeight(int port, float weight) const {
     auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr;
     if (!n || port < 0 || port >= static_cast<int>(n->inputs.size())) return;
     n->inputs[static_cast<std::size_t>(port)].weight = weight;
 }
 
-bool AnimNode::ConnectInput(int port, AnimNode source, float weight) {
+bool AnimNode::ConnectInput(int port, AnimNode source, float weight) const {
     if (!graph_ || source.graph_ != graph_ || !IsValid() || !source.IsValid()) return false;
     return graph_->Connect(index_, port, source.index_, weight);
 }
 
-void AnimNode::DisconnectInput(int port) {
+void AnimNode::DisconnectInput(int port) const {
     if (IsValid()) graph_->Disconnect(index_, port);
 }
 
-void AnimNode::SetInputMask(int port, std::shared_ptr<const AvatarMask> mask) {
+void AnimNode::SetInputMask(int port, std::shared_ptr<const AvatarMask> mask) const {
     auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr;
     if (!n || port < 0 || port >= static_cast<int>(n->inputs.size())) return;
     n->inputs[static_cast<std::size_t>(port)].mask = std::move(mask);
 }
 
-void AnimNode::SetInputAdditive(int port, bool additive) {
+void AnimNode::SetInputAdditive(int port, bool additive) const {
     auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr;
     if (!n || port < 0 || port >= static_cast<int>(n->inputs.size())) return;
     n->inputs[static_cast<std::size_t>(port)].additive = additive;
@@ -155,35 +155,35 @@ ParameterTable::Value* OwnValue(ParameterTable& own, const AnimatorController& c
 
 } // namespace
 
-void AnimNode::SetFloat(std::int32_t hash, float value) {
+void AnimNode::SetFloat(std::int32_t hash, float value) const {
     auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr;
     if (!n || !n->playback) return;
     if (auto* v = OwnValue(*n->own, *n->playback->Controller(), hash, AnimatorParameterKind::Float)) v->f = value;
 }
 
-void AnimNode::SetInteger(std::int32_t hash, std::int32_t value) {
+void AnimNode::SetInteger(std::int32_t hash, std::int32_t value) const {
     auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr;
     if (!n || !n->playback) return;
     if (auto* v = OwnValue(*n->own, *n->playback->Controller(), hash, AnimatorParameterKind::Int)) v->i = value;
 }
 
-void AnimNode::SetBool(std::int32_t hash, bool value) {
+void AnimNode::SetBool(std::int32_t hash, bool value) const {
     auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr;
     if (!n || !n->playback) return;
     if (auto* v = OwnValue(*n->own, *n->playback->Controller(), hash, AnimatorParameterKind::Bool)) v->b = value;
 }
 
-void AnimNode::SetTrigger(std::int32_t hash) {
+void AnimNode::SetTrigger(std::int32_t hash) const {
     auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr;
     if (!n || !n->playback) return;
     if (auto* v = OwnValue(*n->own, *n->playback->Controller(), hash, AnimatorParameterKind::Trigger)) v->b = true;
 }
 
-void AnimNode::Destroy() {
+void AnimNode::Destroy() const {
     if (IsValid()) graph_->DestroyNode(index_);
 }
 
-void AnimNode::DestroyNextFrame() {
+void AnimNode::DestroyNextFrame() const {
     auto* n = graph_ ? graph_->Live(index_, generation_) : nullptr;
     if (!n || n->destroyPending) return;
     n->destroyPending = true;

@@ -49,18 +49,18 @@ public:
     double Time() const;
     /// Moves the node to a time without passing the events between. A controller also puts the current state of
     /// each of its layers there.
-    void SetTime(double seconds);
+    void SetTime(double seconds) const;
     double Speed() const;
-    void SetSpeed(double speed);
+    void SetSpeed(double speed) const;
     /// Infinite unless set.
     double Duration() const;
-    void SetDuration(double seconds);
+    void SetDuration(double seconds) const;
     /// Whether its time has reached its duration.
     bool IsDone() const;
 
     int InputCount() const;
     /// Changes the number of input ports; ports dropped are disconnected first.
-    void SetInputCount(int count);
+    void SetInputCount(int count) const;
     /// The node on an input port; invalid when the port is empty.
     AnimNode Input(int port) const;
     /// The node this one feeds; invalid when it feeds none.
@@ -68,17 +68,17 @@ public:
     /// The port of Output() that it feeds; -1 when none.
     int OutputPort() const;
     float InputWeight(int port) const;
-    void SetInputWeight(int port, float weight);
+    void SetInputWeight(int port, float weight) const;
     /// Plugs `source` into an input port. Refused (false) when either handle is invalid, they are of different
     /// graphs, the port is out of range or taken, `source` feeds another node already, or the link would make a
     /// cycle.
-    bool ConnectInput(int port, AnimNode source, float weight = 0.0f);
+    bool ConnectInput(int port, AnimNode source, float weight = 0.0f) const;
     /// Empties a port (its weight stays); nothing when it is empty.
-    void DisconnectInput(int port);
+    void DisconnectInput(int port) const;
     /// Layer mixers: the bones an input acts on (null: all) and whether it turns what lies below (additive)
     /// rather than replacing it.
-    void SetInputMask(int port, std::shared_ptr<const AvatarMask> mask);
-    void SetInputAdditive(int port, bool additive);
+    void SetInputMask(int port, std::shared_ptr<const AvatarMask> mask) const;
+    void SetInputAdditive(int port, bool additive) const;
 
     /// Clip nodes: the clip.
     std::shared_ptr<const AnimationClip> Clip() const;
@@ -87,17 +87,17 @@ public:
     ControllerPlayback* Playback() const;
     /// Controller nodes: parameter values of this node's own, taking precedence over the animator's of the same
     /// hash. A parameter the controller does not declare is ignored.
-    void SetFloat(std::int32_t hash, float value);
-    void SetInteger(std::int32_t hash, std::int32_t value);
-    void SetBool(std::int32_t hash, bool value);
-    void SetTrigger(std::int32_t hash);
+    void SetFloat(std::int32_t hash, float value) const;
+    void SetInteger(std::int32_t hash, std::int32_t value) const;
+    void SetBool(std::int32_t hash, bool value) const;
+    void SetTrigger(std::int32_t hash) const;
 
     /// Destroys the node now: its inputs are disconnected (the nodes on them stay), it leaves the node it feeds
     /// and the graph's output.
-    void Destroy();
+    void Destroy() const;
     /// Destroys the node at the start of the next frame's animation step: it stays valid, connected and playing
     /// until then.
-    void DestroyNextFrame();
+    void DestroyNextFrame() const;
 
     bool operator==(const AnimNode& other) const {
         return graph_ == other.graph_ && index_ == other.index_ && generation_ == other.generation_;

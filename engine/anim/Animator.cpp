@@ -3,6 +3,7 @@
 #include "engine/anim/AnimationGraph.h"
 #include "engine/anim/AnimationSystem.h"
 #include "engine/anim/ControllerPlayback.h"
+#include "engine/anim/FastRotation.h"
 #include "engine/anim/TwoBoneIK.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Transform.h"
@@ -55,6 +56,10 @@ Quaternion Limited(Quaternion turn, float maxDegrees, float weight) {
 Animator::Animator() {
     local_.fill(Quaternion::identity);
     world_.fill(Quaternion::identity);
+    for (std::size_t i = 0; i < HUMAN_BONE_COUNT; ++i) {
+        const HumanBone parent = HumanBoneParent(static_cast<HumanBone>(i));
+        parents_[i] = parent == HumanBone::Count ? HUMAN_BONE_COUNT : Index(parent);
+    }
 }
 
 Animator::~Animator() = default;
@@ -484,21 +489,23 @@ void Animator::ApplyPose(const Pose& pose) {
     // The rest height is the humanoid's own proportion, so a copy made mid-stride starts from the right place.
     const Vector3 hipsRest = HumanBoneRestPosition(HumanBone::Hips, avatarHeight_);
     bones_[Index(HumanBone::Hips)]->SetLocalPosition(hipsRest + Vector3{0.0f, pose.rootHeight * avatarHeight_, 0.0f});
-    ForwardKinematics();
-}
-
-void Animator::ForwardKinematics() {
     const Transform& model = *model_;
     modelPosition_ = model.Position();
     modelRotation_ = model.Rotation();
     modelScale_ = model.LossyScale();
+    for (std::size_t i = 0; i < HUMAN_BONE_COUNT; ++i)
+        offsets_[i] = Vector3::Scale(modelScale_, bones_[i]->LocalPosition());
+    ForwardKinematics();
+}
+
+void Animator::ForwardKinematics() {
     // In enum order every parent comes before its children.
     for (std::size_t i = 0; i < HUMAN_BONE_COUNT; ++i) {
-        const HumanBone parent = HumanBoneParent(static_cast<HumanBone>(i));
-        const bool top = parent == HumanBone::Count;
-        const Quaternion parentRotation = top ? modelRotation_ : world_[Index(parent)];
-        const Vector3 parentPosition = top ? modelPosition_ : positions_[Index(parent)];
-        positions_[i] = parentPosition + parentRotation * Vector3::Scale(modelScale_, bones_[i]->LocalPosition());
+        const std::size_t parent = parents_[i];
+        const bool top = parent == HUMAN_BONE_COUNT;
+        const Quaternion parentRotation = top ? modelRotation_ : world_[parent];
+        const Vector3 parentPosition = top ? modelPosition_ : positions_[parent];
+        positions_[i] = parentPosition + parentRotation * offsets_[i];
         world_[i] = parentRotation * local_[i];
     }
 }
@@ -531,7 +538,7 @@ void Animator::RunIKPass(int layer) {
 }
 
 void Animator::WriteBone(std::size_t bone) {
-    local_[bone] = Quaternion::Normalize(local_[bone]);
+    local_[bone] = anim_detail::NormalizeFast(local_[bone]);
     bones_[bone]->SetLocalRotation(local_[bone]);
 }
 
@@ -540,7 +547,7 @@ void Animator::SolveLookAt() {
     const std::size_t chest = Index(HumanBone::Chest), head = Index(HumanBone::Head);
     if (lookAtBody_ > 0.0f) {
         const Vector3 forward = world_[chest] * Vector3::forward;
-        const Quaternion turn = Limited(Quaternion::FromToRotation(forward, lookAtPosition_ - positions_[chest]),
+        const Quaternion turn = Limited(anim_detail::FromToFast(forward, lookAtPosition_ - positions_[chest]),
                                         maxDegrees, lookAtWeight_ * lookAtBody_);
         world_[chest] = turn * world_[chest];
         local_[chest] = Quaternion::Inverse(world_[Index(HumanBone::Spine)]) * world_[chest];
@@ -549,7 +556,7 @@ void Animator::SolveLookAt() {
     }
     if (lookAtHead_ > 0.0f) {
         const Vector3 forward = world_[head] * Vector3::forward;
-        const Quaternion turn = Limited(Quaternion::FromToRotation(forward, lookAtPosition_ - positions_[head]),
+        const Quaternion turn = Limited(anim_detail::FromToFast(forward, lookAtPosition_ - positions_[head]),
                                         maxDegrees, lookAtWeight_ * lookAtHead_);
         world_[head] = turn * world_[head];
         local_[head] = Quaternion::Inverse(world_[Index(HumanBone::Neck)]) * world_[head];
@@ -580,7 +587,12 @@ void Animator::SolveLimb(AvatarIKGoal which) {
     WriteBone(root);
     WriteBone(mid);
     WriteBone(end);
-    ForwardKinematics();
+    // The limb's own joints moved; no other bone hangs below them.
+    world_[root] = world_[above] * local_[root];
+    world_[mid] = world_[root] * local_[mid];
+    world_[end] = world_[mid] * local_[end];
+    positions_[mid] = positions_[root] + world_[root] * offsets_[mid];
+    positions_[end] = positions_[mid] + world_[mid] * offsets_[end];
 }
 
 } // namespace eng

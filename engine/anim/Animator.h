@@ -237,6 +237,8 @@ private:
     std::array<Quaternion, HUMAN_BONE_COUNT> local_;
     std::array<Quaternion, HUMAN_BONE_COUNT> world_;
     std::array<Vector3, HUMAN_BONE_COUNT> positions_;
+    std::array<Vector3, HUMAN_BONE_COUNT> offsets_;       // each bone's local position, scaled as the model is
+    std::array<std::size_t, HUMAN_BONE_COUNT> parents_{}; // HUMAN_BONE_COUNT for the hips, which hang from the model
     Quaternion modelRotation_;
     Vector3 modelPosition_;
     Vector3 modelScale_{1.0f, 1.0f, 1.0f};

@@ -1,6 +1,7 @@
 #include "engine/anim/Pose.h"
 
 #include "engine/anim/AvatarMask.h"
+#include "engine/anim/FastRotation.h"
 
 namespace eng {
 
@@ -68,7 +69,7 @@ void PoseAccumulator::Finish(Pose& out) const {
             const float w = s.w < 0.0f ? -rest : rest;
             s.w += w;
         }
-        out.rotations[i] = Quaternion::Normalize(s);
+        out.rotations[i] = anim_detail::NormalizeFast(s);
     }
     out.rootHeight = total_ > 1.0f ? root_ / total_ : root_;
     out.curveCount = curveCount_;
@@ -82,9 +83,9 @@ void BlendLayer(Pose& base, const Pose& layer, float weight, const AvatarMask* m
     for (std::size_t i = 0; i < HUMAN_BONE_COUNT; ++i) {
         if (mask && !mask->Has(static_cast<HumanBone>(i))) continue;
         if (additive)
-            base.rotations[i] = base.rotations[i] * Quaternion::Lerp(Quaternion::identity, layer.rotations[i], w);
+            base.rotations[i] = base.rotations[i] * anim_detail::NlerpFast(Quaternion::identity, layer.rotations[i], w);
         else
-            base.rotations[i] = Quaternion::Lerp(base.rotations[i], layer.rotations[i], w);
+            base.rotations[i] = anim_detail::NlerpFast(base.rotations[i], layer.rotations[i], w);
     }
     if (!mask || mask->Has(HumanBone::Hips))
         base.rootHeight = additive ? base.rootHeight + layer.rootHeight * w

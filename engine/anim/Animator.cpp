@@ -273,9 +273,6 @@ AnimationGraph* Animator::DrivingGraph() {
         graph_->SetOutputSource(node);
         graph_->animator_ = Ref<Animator>(this);
         graph_->Play();
-        if (ControllerPlayback* p = node.Playback())
-            for (std::size_t i = 0; i < layerWeights_.size(); ++i)
-                if (layerWeights_[i] >= 0.0f) p->SetLayerWeight(static_cast<int>(i), layerWeights_[i]);
     }
     return graph_.get();
 }
@@ -296,8 +293,16 @@ ControllerPlayback* Animator::Playback() {
 }
 
 float Animator::GetLayerWeight(int layer) {
+    if (layer == 0) return 1.0f;
+    if (const float set = LayerWeightOverride(layer); set >= 0.0f) return set;
     if (ControllerPlayback* p = Playback()) return p->LayerWeight(layer);
-    return layer == 0 ? 1.0f : 0.0f;
+    return 0.0f;
+}
+
+float Animator::LayerWeightOverride(int layer) const {
+    return layer > 0 && static_cast<std::size_t>(layer) < layerWeights_.size()
+               ? layerWeights_[static_cast<std::size_t>(layer)]
+               : -1.0f;
 }
 
 void Animator::SetLayerWeight(int layer, float weight) {
@@ -305,7 +310,6 @@ void Animator::SetLayerWeight(int layer, float weight) {
     if (layerWeights_.size() <= static_cast<std::size_t>(layer))
         layerWeights_.resize(static_cast<std::size_t>(layer) + 1, -1.0f);
     layerWeights_[static_cast<std::size_t>(layer)] = Clamp01(weight);
-    if (ControllerPlayback* p = Playback()) p->SetLayerWeight(layer, weight);
 }
 
 float Animator::FrameDeltaTime() const {

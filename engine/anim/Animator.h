@@ -123,9 +123,13 @@ public:
     /// The running state of its own controller (states, transitions, Play and CrossFade); null when a graph is
     /// bound to it or it has no controller.
     ControllerPlayback* Playback();
-    /// The weight of a layer of its own controller (layer 0 is always 1).
+    /// The weight of a controller layer: as set here, else as its own controller holds it (layer 0 is always 1).
     float GetLayerWeight(int layer);
+    /// Sets the weight (0 to 1) of a layer of every controller it plays, its own and those of a graph bound to it,
+    /// over what they hold themselves; layer 0 always counts fully.
     void SetLayerWeight(int layer, float weight);
+    /// For graph nodes: the weight set for a layer, or -1 when none was.
+    float LayerWeightOverride(int layer) const;
 
     /// Whether it moves a humanoid with every bone.
     bool IsHuman() const;
@@ -227,7 +231,7 @@ private:
     std::shared_ptr<AnimationGraph> graph_;
     bool ownsGraph_ = false;
     const AnimatorController* ownGraphController_ = nullptr;
-    std::vector<float> layerWeights_; // of its own controller, kept across a rebuild of its own graph
+    std::vector<float> layerWeights_; // set through SetLayerWeight; -1 where none was
 
     Ref<Humanoid> bound_;
     Transform* model_ = nullptr; // the humanoid's object; valid while bound_ (freed only at the end of a frame)

@@ -71,6 +71,11 @@ void ParameterSource::ConsumeTrigger(std::int32_t hash) const {
             animator_->ConsumeTrigger(*v);
 }
 
+float ParameterSource::LayerWeight(int layer, float own) const {
+    const float set = animator_ ? animator_->LayerWeightOverride(layer) : -1.0f;
+    return set >= 0.0f ? set : own;
+}
+
 ControllerPlayback::ControllerPlayback(std::shared_ptr<const AnimatorController> controller)
     : controller_(std::move(controller)) {
     assert(controller_);
@@ -257,7 +262,7 @@ void ControllerPlayback::Evaluate(Pose& out, float weight, bool sample, const Pa
     for (std::size_t li = 0; li < layers_.size(); ++li) {
         LayerRun& run = layers_[li];
         const AnimatorController::Layer& layer = layers[li];
-        const float layerWeight = li == 0 ? 1.0f : run.weight;
+        const float layerWeight = li == 0 ? 1.0f : params.LayerWeight(static_cast<int>(li), run.weight);
         const bool sampleLayer = sample && layerWeight > 0.0f;
         Pose layerPose;
         Pose& target = li == 0 ? out : layerPose;

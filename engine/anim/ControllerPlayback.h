@@ -27,6 +27,8 @@ public:
     bool Flag(std::int32_t hash, AnimatorParameterKind kind) const;
     /// Unsets a trigger where it was read from.
     void ConsumeTrigger(std::int32_t hash) const;
+    /// A layer's weight: the animator's setting when it has one, else `own`.
+    float LayerWeight(int layer, float own) const;
 
 private:
     ParameterTable::Value* Find(std::int32_t hash, AnimatorParameterKind kind) const;
@@ -78,6 +80,7 @@ public:
     int ActiveCount(int layer) const;
     const ActiveState& Active(int layer, int index) const;
     bool IsInTransition(int layer) const { return ActiveCount(layer) > 1; }
+    /// The layer's own weight (an animator's SetLayerWeight goes over it while evaluating).
     float LayerWeight(int layer) const;
     /// Layer 0 always counts fully; other layers take weights from 0 to 1.
     void SetLayerWeight(int layer, float weight);

@@ -1,5 +1,8 @@
 #include "engine/anim/ControllerPlayback.h"
 
+#include "engine/anim/AnimationGraph.h"
+#include "engine/anim/AvatarMask.h"
+
 #include "engine/core/World.h"
 #include "tests/engine/anim/AnimFixture.h"
 
@@ -150,6 +153,42 @@ TEST_F(ControllerPlaybackTest, StateSpeedFollowsItsParameterAndTheGraphFollowsIt
     scaled.SetEnabled(false);
     Frames(16, FRAME);
     EXPECT_NEAR(scaled.Playback()->Active(0, 0).normalizedTime, 0.75, 1e-6) << "a disabled animator stands still";
+}
+
+TEST_F(ControllerPlaybackTest, LayersLieOverTheBaseByWeightAndTheAnimatorsSettingReachesABoundGraph) {
+    ControllerRecord r;
+    ControllerRecord::Layer base, bow, turn;
+    base.name = "Base";
+    base.states = {animtest::StateOf("Stand", Hold("Stand", 1.0f, HumanBone::Spine, {10, 0, 0}))};
+    bow.name = "Bow";
+    bow.weight = 0.5f;
+    bow.states = {animtest::StateOf("Bow", Hold("Bow", 1.0f, HumanBone::Spine, {50, 0, 0}))};
+    turn.name = "Turn";
+    turn.blending = eng::AnimLayerBlending::Additive;
+    turn.mask = {"", std::make_shared<eng::AvatarMask>(std::initializer_list<HumanBone>{HumanBone::Head})};
+    // The spine's key would undo the bow if the mask let it through.
+    turn.states = {animtest::StateOf("Look", animtest::MakeClip("Look", 1.0f, true,
+                                                                {{HumanBone::Head, {{0.0f, {0, 30, 0}}}},
+                                                                 {HumanBone::Spine, {{0.0f, {-90, 0, 0}}}}}))};
+    r.layers = {base, bow, turn};
+    auto controller = animtest::MakeController(r);
+
+    eng::Animator& a = Model(nullptr);
+    auto graph = eng::AnimationGraph::Create(W(), "G");
+    graph->SetOutput(a, graph->AddController(controller));
+    graph->Play();
+    eng::Transform* spine = a.GetBoneTransform(HumanBone::Spine);
+    eng::Transform* head = a.GetBoneTransform(HumanBone::Head);
+    W().Step(FRAME);
+    EXPECT_NEAR(Degrees(spine->LocalRotation()), 30.0f, 0.05f) << "half way from the base to the bow";
+    EXPECT_NEAR(Degrees(head->LocalRotation()), 30.0f, 0.05f) << "the additive layer turns the head only";
+    a.SetLayerWeight(1, 1.0f);
+    W().Step(FRAME);
+    EXPECT_NEAR(Degrees(spine->LocalRotation()), 50.0f, 0.05f);
+    EXPECT_EQ(a.GetLayerWeight(1), 1.0f);
+    a.SetLayerWeight(1, 0.0f);
+    W().Step(FRAME);
+    EXPECT_NEAR(Degrees(spine->LocalRotation()), 10.0f, 0.05f);
 }
 
 } // namespace

@@ -25,9 +25,9 @@ namespace {
 
 using eng::HumanBone;
 
-class ShippedAnimationTest : public test::WorldFixture {
+class AnimAssetsTest : public test::WorldFixture {
 protected:
-    ShippedAnimationTest() {
+    AnimAssetsTest() {
         eng::RegisterAnimTypes();
         eng::RegisterAnimAssetLoaders(resources);
         W().SetService<eng::ResourceLoader>(&resources);
@@ -55,7 +55,7 @@ protected:
     eng::ResourceLoader resources{"content"};
 };
 
-TEST_F(ShippedAnimationTest, EveryClipMaskAndControllerLoads) {
+TEST_F(AnimAssetsTest, EveryClipMaskAndControllerLoads) {
     int files = 0;
     for (const char* folder : {"clips", "masks", "controllers"})
         for (const auto& entry :
@@ -72,7 +72,7 @@ TEST_F(ShippedAnimationTest, EveryClipMaskAndControllerLoads) {
     EXPECT_GE(files, 14 + 3 + 2);
 }
 
-TEST_F(ShippedAnimationTest, TheLocomotionControllerTakesWhatACharacterFeedsIt) {
+TEST_F(AnimAssetsTest, TheLocomotionControllerTakesWhatACharacterFeedsIt) {
     const auto c = Controller("anim/controllers/Locomotion");
     ASSERT_TRUE(c);
     using K = eng::AnimatorParameterKind;
@@ -90,7 +90,7 @@ TEST_F(ShippedAnimationTest, TheLocomotionControllerTakesWhatACharacterFeedsIt) 
     EXPECT_TRUE(c->Layers()[0].ikPass);
 }
 
-TEST_F(ShippedAnimationTest, LocomotionGoesIdleWalkRunThenAirborneAndLands) {
+TEST_F(AnimAssetsTest, LocomotionGoesIdleWalkRunThenAirborneAndLands) {
     eng::Animator& a = Walker("anim/controllers/Locomotion", 0.0f);
     const auto& states = a.RuntimeController()->Layers()[0].states;
     auto current = [&] {
@@ -130,7 +130,7 @@ TEST_F(ShippedAnimationTest, LocomotionGoesIdleWalkRunThenAirborneAndLands) {
     EXPECT_EQ(current(), "Grounded") << "back once the landing has played";
 }
 
-TEST_F(ShippedAnimationTest, TheWalkSwingsTheLegsInTurnAndPlantsEachFootWhileItCarries) {
+TEST_F(AnimAssetsTest, TheWalkSwingsTheLegsInTurnAndPlantsEachFootWhileItCarries) {
     eng::Animator& a = Walker("anim/controllers/Locomotion", 0.5f);
     eng::Transform* left = a.GetBoneTransform(HumanBone::LeftUpperLeg);
     eng::Transform* right = a.GetBoneTransform(HumanBone::RightUpperLeg);
@@ -174,7 +174,7 @@ TEST_F(ShippedAnimationTest, TheWalkSwingsTheLegsInTurnAndPlantsEachFootWhileItC
         EXPECT_FLOAT_EQ(w, 1.0f);
 }
 
-TEST_F(ShippedAnimationTest, TheDemoSceneLoads) {
+TEST_F(AnimAssetsTest, TheDemoSceneLoads) {
     eng::RegisterCameraTypes();
     eng::RegisterGraphicsTypes();
     std::vector<eng::LoadError> errors;

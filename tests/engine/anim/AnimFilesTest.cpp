@@ -21,9 +21,9 @@ struct Case {
     const char* error; // the error, after "FILE: "
 };
 
-class AnimationFilesTest : public animtest::AnimFixture {
+class AnimFilesTest : public animtest::AnimFixture {
 protected:
-    AnimationFilesTest() {
+    AnimFilesTest() {
         Write("anim/clips/A",
               R"({"length": 1, "loop": true, "tracks": [{"bone": "Head", "times": [0], "rotations": [[0, 0, 0]]}]})");
         Write("anim/clips/B", R"({"length": 0.5})");
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-TEST_F(AnimationFilesTest, ClipFaults) {
+TEST_F(AnimFilesTest, ClipFaults) {
     Check(
         {
             {"no length", R"({"loop": true})", "missing 'length'"},
@@ -91,7 +91,7 @@ TEST_F(AnimationFilesTest, ClipFaults) {
         });
 }
 
-TEST_F(AnimationFilesTest, MaskFaults) {
+TEST_F(AnimFilesTest, MaskFaults) {
     Check({{"a bone twice", R"({"bones": ["Head", "Neck", "Head"]})", "/bones/2: Head is listed twice"},
            {"no bones", R"({})", "missing 'bones'"}},
           "anim/masks/Bad", [this](const std::string& path, std::vector<std::string>& errors) {
@@ -99,7 +99,7 @@ TEST_F(AnimationFilesTest, MaskFaults) {
           });
 }
 
-TEST_F(AnimationFilesTest, ControllerFaults) {
+TEST_F(AnimFilesTest, ControllerFaults) {
     const std::string params =
         R"("parameters": [{"name": "Speed", "kind": "Float"}, {"name": "Jump", "kind": "Trigger"}, {"name": "Gear", "kind": "Int"}])";
     auto controller = [&](const std::string& layerBody) {
@@ -165,7 +165,7 @@ TEST_F(AnimationFilesTest, ControllerFaults) {
     });
 }
 
-TEST_F(AnimationFilesTest, ASceneNamingABadControllerIsNotLoadedAndTheLogNamesTheFaultInTheController) {
+TEST_F(AnimFilesTest, ASceneNamingABadControllerIsNotLoadedAndTheLogNamesTheFaultInTheController) {
     Write("anim/controllers/Bad",
           R"({"layers": [{"name": "Base", "states": [{"name": "Idle", "clip": {"asset": "anim/clips/Broken"}}]}]})");
     Write("anim/clips/Broken", R"({"length": -1})");

@@ -9,6 +9,7 @@
 #include "app/TraceWriter.h"
 #include "engine/ads/LocalAdService.h"
 #include "engine/ads/LocalAdSettings.h"
+#include "engine/anim/AnimAssets.h"
 #include "engine/anim/AnimTypes.h"
 #include "engine/audio/AudioAssetLoader.h"
 #include "engine/audio/AudioSystem.h"
@@ -104,6 +105,7 @@ int Runner::Run(const Options& options, std::ostream& out, std::ostream& err) {
         RegisterTypes();
         eng::ResourceLoader resources;
         eng::RegisterAudioAssetLoader(resources);
+        eng::RegisterAnimAssetLoaders(resources);
         return RunCheck(options.checkPaths, resources, out, err);
     }
     case Command::Run:
@@ -172,6 +174,7 @@ int Runner::RunGame(const Options& options, std::ostream& out, std::ostream& err
     eng::AudioSystem audio(world);
     eng::ResourceLoader resources;
     eng::RegisterAudioAssetLoader(resources);
+    eng::RegisterAnimAssetLoaders(resources);
     world.SetService<eng::ResourceLoader>(&resources);
     eng::SceneManager scenes(world, resources);
 

@@ -2,7 +2,7 @@
 
 namespace eng {
 
-/// Registers the Animator (and its parameter kinds), the Humanoid (and its bones) and the LookAtConstraint with the
+/// Registers the Animator (and its enums), the Humanoid (and its bones) and the LookAtConstraint with the
 /// TypeRegistry so scene files can place them. Registering again is a no-op.
 void RegisterAnimTypes();
 

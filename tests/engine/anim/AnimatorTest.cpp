@@ -1,6 +1,7 @@
 #include "engine/anim/Animator.h"
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/scene/ResourceLoader.h"
@@ -172,6 +173,54 @@ TEST_F(AnimatorTest, SceneFileDeclaresParameters) {
     ASSERT_FALSE(errors.empty());
     EXPECT_NE(errors.front().message.find("unknown AnimatorParameterKind value 'Double'"), std::string::npos)
         << errors.front().ToString();
+}
+
+TEST_F(AnimatorTest, ParametersByHashAndThoseItsControllerDeclares) {
+    eng::LogCapture log(W().GetLog());
+    Animator& a = Make();
+    a.parameters = {{"Speed", AnimatorParameterKind::Float, false, 2.0f, 0},
+                    {"Grounded", AnimatorParameterKind::Bool, true, 0, 0}};
+    eng::ControllerRecord r;
+    r.parameters = {{"Speed", AnimatorParameterKind::Float, false, 9.0f, 0},
+                    {"Grounded", AnimatorParameterKind::Float, false, 1.0f, 0},
+                    {"Jump", AnimatorParameterKind::Trigger, false, 0.0f, 0},
+                    {"Gear", AnimatorParameterKind::Int, false, 0.0f, 3}};
+    eng::ControllerRecord::Layer layer;
+    layer.name = "Base";
+    eng::ControllerRecord::State state;
+    state.name = "Idle";
+    std::vector<std::string> errors;
+    eng::ClipRecord clip;
+    clip.length = 1.0f;
+    state.clip = {"Idle", eng::AnimationClip::FromRecord("Idle", clip, "code", errors)};
+    layer.states = {state};
+    r.layers = {layer};
+    a.SetController(eng::AnimatorController::FromRecord(r, "code", errors));
+    ASSERT_TRUE(errors.empty()) << errors.front();
+
+    const std::int32_t speed = Animator::StringToHash("Speed"), gear = Animator::StringToHash("Gear");
+    EXPECT_EQ(a.GetFloat(speed), 2.0f) << "the animator's own declaration comes first";
+    EXPECT_EQ(a.GetInteger(gear), 3) << "the controller's parameters are declared too";
+    EXPECT_TRUE(a.GetBool(Animator::StringToHash("Grounded")));
+    EXPECT_TRUE(log.Contains(
+        LogLevel::Warning, "Animator of 'Soldier': parameter 'Grounded' is a Bool here and a Float in its controller"));
+
+    std::vector<std::string> changes;
+    W().Events().animatorParameterChanged.Add(
+        [&](eng::Component&, std::string_view name, eng::AnimatorValue) { changes.emplace_back(name); });
+    a.SetFloat(speed, 4.5f);
+    a.SetInteger(gear, 1);
+    a.SetTrigger(Animator::StringToHash("Jump"));
+    a.SetFloat(speed, 4.5f); // no change, not raised
+    EXPECT_EQ(a.GetFloat("Speed"), 4.5f);
+    EXPECT_EQ(a.GetInteger("Gear"), 1);
+    EXPECT_TRUE(a.GetBool("Jump"));
+    EXPECT_EQ(changes, (std::vector<std::string>{"Speed", "Gear", "Jump"}));
+
+    a.SetFloat(Animator::StringToHash("Unknown"), 1.0f);
+    EXPECT_FALSE(a.HasParameter("Unknown")) << "a hash names no new parameter";
+    a.SetBool(speed, true);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "parameter 'Speed' is a Float, not a Bool"));
 }
 
 } // namespace

@@ -159,15 +159,9 @@ void Renderer::DrawCamera(World& world, Camera& camera, GLuint output, int x0, i
     const ShadowParams shadows = shadowMap_->Render(world, look, *shapes_);
     Lap(times_.shadows);
 
-    if (effects) {
-        GLint samples = 0;
-        gl_.BindFramebuffer(GL_FRAMEBUFFER, output);
-        gl_.GetIntegerv(GL_SAMPLES, &samples);
-        if (!sceneTarget_ || sceneTarget_->Width() != w || sceneTarget_->Height() != h ||
-            sceneTarget_->Samples() != (samples > 1 ? samples : 0)) {
-            sceneTarget_.reset();
-            sceneTarget_ = std::make_unique<SceneTarget>(gl_, w, h, samples);
-        }
+    if (effects && (!sceneTarget_ || sceneTarget_->Width() != w || sceneTarget_->Height() != h)) {
+        sceneTarget_.reset();
+        sceneTarget_ = std::make_unique<SceneTarget>(gl_, w, h, options_.effectSamples);
     }
     if (effects && sceneTarget_->Complete()) {
         sceneTarget_->BindForDrawing();

@@ -38,6 +38,9 @@ struct RendererOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     /// Multisampling of the offscreen image (RenderToPng and friends); 0 for none.
     int offscreenSamples = 4;
+    /// Multisampling of the camera's image while screen effects run; 0 for none. On software GL drawing and
+    /// resolving a multisampled image costs more than the effects themselves, hence none by default.
+    int effectSamples = 0;
 };
 
 /// Draws a World with OpenGL 3.3 core: the shapes from the camera shown (the CameraRegistry's choice, else

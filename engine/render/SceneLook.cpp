@@ -33,9 +33,16 @@ vec3 lookSky(vec3 dir, bool disc) {
     float h = dir.y;
     vec3 c = h >= 0.0 ? mix(uHorizon, uZenith, sqrt(h)) : mix(uHorizon, uGround, smoothstep(0.0, 0.06, -h));
     float d = dot(dir, uSunDir);
-    float toward = max(d, 0.0);
+    // A wide haze and a tight halo: toward^6 and toward^96 by squaring, far cheaper than pow on software GL.
+    float t2 = max(d, 0.0);
+    t2 *= t2;
+    float t6 = t2 * t2 * t2;
+    float t96 = t6 * t6;
+    t96 *= t96;
+    t96 *= t96;
+    t96 *= t96;
     float above = smoothstep(-0.08, 0.02, h);
-    c += uSunColor * (uSunGlow * (0.35 * pow(toward, 6.0) + 0.65 * pow(toward, 90.0)) * above);
+    c += uSunColor * (uSunGlow * (0.35 * t6 + 0.65 * t96) * above);
     if (disc && uSunDisc.x <= 1.0)
         c = mix(c, uSunColor * 3.0 + vec3(0.6), smoothstep(uSunDisc.x - uSunDisc.y, uSunDisc.x, d) * above);
     return c;
@@ -58,7 +65,11 @@ vec3 lookFog(vec3 rgb, vec3 world) {
         float k = uFog.x * dist;
         f = 1.0 - exp(-k * k);
     }
-    return mix(rgb, lookSky(v / max(dist, 1e-6), false), f);
+    // The air's colour is the sky's along the view, kept at the horizon's for surfaces below it (the sky's own
+    // ground colour there would draw a dark band where far ground meets the horizon).
+    vec3 dir = v / max(dist, 1e-6);
+    dir.y = max(dir.y, 0.0);
+    return mix(rgb, lookSky(dir, false), f);
 }
 
 vec3 lookToneMap(vec3 c) {

@@ -31,7 +31,7 @@ private:
     const GlFunctions& gl_;
     GlProgram program_;
     GLuint vao_ = 0;
-    GLint uClipToWorld_ = -1;
+    GLint uForward_ = -1, uRight_ = -1, uUp_ = -1;
     SceneLookUniforms look_;
 };
 

@@ -109,7 +109,8 @@ void BM_RangeLook(benchmark::State& state) {
     Gl& gl = GetGl();
     if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
     Game game(state.range(0) != 0);
-    if (!game.loaded) return state.SkipWithError("content/scenes/Range.json did not load (run from the repository root)");
+    if (!game.loaded)
+        return state.SkipWithError("content/scenes/Range.json did not load (run from the repository root)");
     gl.renderer->SetPassTiming(false);
     double drawSeconds = 0.0;
     const double cpu0 = ProcessSeconds();
@@ -131,7 +132,8 @@ void BM_RangeLookPasses(benchmark::State& state) {
     Gl& gl = GetGl();
     if (!gl.renderer) return state.SkipWithError(gl.error.c_str());
     Game game(state.range(0) != 0);
-    if (!game.loaded) return state.SkipWithError("content/scenes/Range.json did not load (run from the repository root)");
+    if (!game.loaded)
+        return state.SkipWithError("content/scenes/Range.json did not load (run from the repository root)");
     gl.renderer->SetPassTiming(true);
     eng::RenderPassTimes sum;
     for (auto _ : state) {

@@ -90,8 +90,8 @@ public:
     void SetTarget(RenderTarget target);
     void ClearTarget(bool depth, bool colour, Color color);
     void DrawShape(ShapeRenderer* renderer, ShaderMaterial* material, std::int32_t pass = 0);
-    void BlitFullScreen(RenderTarget source, RenderTarget destination, const ShaderSheet& sheet,
-                        std::int32_t pass = 0, bool clear = false);
+    void BlitFullScreen(RenderTarget source, RenderTarget destination, const ShaderSheet& sheet, std::int32_t pass = 0,
+                        bool clear = false);
 
     const std::vector<RenderCommand>& Commands() const { return commands_; }
     bool Empty() const { return commands_.empty(); }

@@ -67,7 +67,7 @@ public:
     float shadowBias = 1.5f;              ///< depth offset against self-shadowing, in texels of depth slope
 
     ToneMapping toneMapping = ToneMapping::None;
-    float exposure = 1.0f; ///< multiplies lit colours and the sky before the tone curve
+    float exposure = 1.0f; ///< multiplies lit colours and the sky before the tone curve (unused with None)
 
     template <class V> void Fields(V& v) {
         v("ambientColor", ambientColor);

@@ -68,8 +68,9 @@ bool ScreenEffectStack::Record(int width, int height, RenderCommandList& out, Ca
     if (built_ != effects) Build();
 
     std::vector<ScreenEffectProfile*> profiles = GetWorld().FindAll<ScreenEffectProfile>();
-    std::stable_sort(profiles.begin(), profiles.end(),
-                     [](const ScreenEffectProfile* a, const ScreenEffectProfile* b) { return a->priority < b->priority; });
+    std::stable_sort(profiles.begin(), profiles.end(), [](const ScreenEffectProfile* a, const ScreenEffectProfile* b) {
+        return a->priority < b->priority;
+    });
     const TypeRegistry& registry = TypeRegistry::Instance();
     std::vector<Slot*> running;
     for (Slot& slot : slots_) {

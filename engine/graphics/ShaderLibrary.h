@@ -16,7 +16,8 @@ enum class ShaderBlend { Opaque, Additive, Alpha };
 /// - Mesh passes (drawing a renderer with a material): vertex inputs `aPosition` (location 0) and `aNormal` (1);
 ///   the back-end sets, when the program uses them, `uMvp`, `uObjectToWorld`, `uWorldToView` (mat4), `uNormalToView`
 ///   (mat3, the object's normals into view space), `uTargetSize` (vec2, pixels).
-/// - Any pass: `uTime` (float) is the World's game time in seconds; `_CameraDepthTexture` (sampler2D) is the camera's depth when an effect asked for it; a sampler named
+/// - Any pass: `uTime` (float) is the World's game time in seconds; `_CameraDepthTexture` (sampler2D) is the camera's
+/// depth when an effect asked for it; a sampler named
 ///   like a temporary texture of the command list reads that texture (all zeros when none is live); float and
 ///   vec4 uniforms take the sheet's or material's values by property id (ShaderPropertyId of their name).
 struct ShaderPass {

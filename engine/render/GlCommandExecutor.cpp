@@ -148,8 +148,8 @@ GlCommandExecutor::Target GlCommandExecutor::Resolve(RenderTarget target, const 
         break;
     case RenderTarget::Kind::Temporary:
         if (const auto it = temporaries_.find(target.id); it != temporaries_.end() && it->second.live)
-            t = {it->second.framebuffer, it->second.texture, 0, 0, it->second.shape.width, it->second.shape.height,
-                 true};
+            t = {it->second.framebuffer, it->second.texture,      0,   0,
+                 it->second.shape.width, it->second.shape.height, true};
         break;
     }
     return t;

@@ -49,9 +49,9 @@ public:
     void Apply(const GlFunctions& gl, const SceneLook& look) const;
 
 private:
-    GLint sunDir_ = -1, sunColor_ = -1, ambient_ = -1, ambientGround_ = -1, gradient_ = -1, background_ = -1,
-          sky_ = -1, zenith_ = -1, horizon_ = -1, ground_ = -1, sunDisc_ = -1, sunGlow_ = -1, fogMode_ = -1,
-          fog_ = -1, cameraPos_ = -1, toneMapping_ = -1, exposure_ = -1;
+    GLint sunDir_ = -1, sunColor_ = -1, ambient_ = -1, ambientGround_ = -1, gradient_ = -1, background_ = -1, sky_ = -1,
+          zenith_ = -1, horizon_ = -1, ground_ = -1, sunDisc_ = -1, sunGlow_ = -1, fogMode_ = -1, fog_ = -1,
+          cameraPos_ = -1, toneMapping_ = -1, exposure_ = -1;
 };
 
 } // namespace eng

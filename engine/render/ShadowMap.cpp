@@ -62,8 +62,7 @@ bool ShadowMap::Allocate(int size) {
     if (texture_) gl_.DeleteTextures(1, &texture_);
     gl_.GenTextures(1, &texture_);
     gl_.BindTexture(GL_TEXTURE_2D, texture_);
-    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                   nullptr);
+    gl_.TexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
     // Linear filtering of a comparison texture blends four depth tests: the first step of the soft edge.
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_.TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -103,8 +102,10 @@ ShadowParams ShadowMap::Render(World& world, const SceneLook& look, const ShapeP
         const Bounds b = RenderBounds(*shape);
         if (shape->material == Material::Lit && b.Intersects(near)) {
             const Vector3 lo = Vector3::Max(b.Min(), near.Min()), hi = Vector3::Min(b.Max(), near.Max());
-            if (!any) area = Bounds::FromMinMax(lo, hi);
-            else area.Encapsulate(Bounds::FromMinMax(lo, hi));
+            if (!any)
+                area = Bounds::FromMinMax(lo, hi);
+            else
+                area.Encapsulate(Bounds::FromMinMax(lo, hi));
             any = true;
         }
         if (shape->castShadows) {

@@ -16,11 +16,11 @@ struct SceneLook;
 /// What the scene's lit shaders need to read a shadow map.
 struct ShadowParams {
     bool on = false;
-    GLuint texture = 0;                  ///< depth texture with comparison on
-    Matrix4x4 matrix = Matrix4x4::zero;  ///< world to the map's texture space (x, y in 0..1, z its depth)
-    float strength = 0.0f;               ///< share of the direct light a shadow takes away
-    float radius = 0.0f;                 ///< of the filter, in texture coordinates
-    float normalOffset = 0.0f;           ///< world units a lookup moves out along the surface normal
+    GLuint texture = 0;                 ///< depth texture with comparison on
+    Matrix4x4 matrix = Matrix4x4::zero; ///< world to the map's texture space (x, y in 0..1, z its depth)
+    float strength = 0.0f;              ///< share of the direct light a shadow takes away
+    float radius = 0.0f;                ///< of the filter, in texture coordinates
+    float normalOffset = 0.0f;          ///< world units a lookup moves out along the surface normal
 };
 
 /// The first directional light's shadow map: one depth texture over the play area (the box around the drawn

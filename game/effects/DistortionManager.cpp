@@ -33,5 +33,6 @@ void DistortionManager::Deregister(DistortionEffect& distortionEffect) {
 
 void DistortionManager::PopulateCommandBuffer(eng::RenderCommandList& commandBuffer) const {
     for (const eng::Ref<DistortionEffect>& ref : _distortionEffects)
-        if (const DistortionEffect* effect = ref.Get()) commandBuffer.DrawShape(effect->Renderer.Get(), effect->Material.Get());
+        if (const DistortionEffect* effect = ref.Get())
+            commandBuffer.DrawShape(effect->Renderer.Get(), effect->Material.Get());
 }

@@ -43,9 +43,8 @@ void DistortionRenderer::Render(eng::ScreenEffectContext& context) {
     eng::RenderCommandList& command = *context.command;
     if (!Settings().DebugView) {
         const std::int32_t shift = Settings().DownScaleFactor;
-        command.AcquireTemporary(_globalDistortionTexID, Shifted(context.width, shift),
-                                 Shifted(context.height, shift), 0, eng::TextureFilter::Bilinear,
-                                 eng::TextureFormat::RG32Float);
+        command.AcquireTemporary(_globalDistortionTexID, Shifted(context.width, shift), Shifted(context.height, shift),
+                                 0, eng::TextureFilter::Bilinear, eng::TextureFormat::RG32Float);
         command.SetTarget(eng::RenderTarget::Temporary(_globalDistortionTexID));
         command.ClearTarget(false, true, eng::Color::clear);
     }

@@ -20,11 +20,28 @@ TEST(GraphicsTypesTest, ComponentsAreRegisteredWithTheirSceneFileKeys) {
     EXPECT_EQ(test::FieldNames::Of("ShapeRenderer"),
               (Names{"shape", "size", "color", "material", "castShadows", "sharedMaterial"}));
     EXPECT_EQ(test::FieldNames::Of("Light"), (Names{"lightType", "color", "intensity"}));
-    EXPECT_EQ(test::FieldNames::Of("RenderSettings"),
-              (Names{"ambientColor", "backgroundColor", "ambientMode", "ambientGroundColor", "sky", "skyZenithColor",
-                     "skyHorizonColor", "skyGroundColor", "sunSize", "sunGlow", "fogMode", "fogDensity", "fogStart",
-                     "fogEnd", "shadows", "shadowResolution", "shadowStrength", "shadowSoftness", "shadowDistance",
-                     "shadowBias", "toneMapping", "exposure"}));
+    EXPECT_EQ(test::FieldNames::Of("RenderSettings"), (Names{"ambientColor",
+                                                             "backgroundColor",
+                                                             "ambientMode",
+                                                             "ambientGroundColor",
+                                                             "sky",
+                                                             "skyZenithColor",
+                                                             "skyHorizonColor",
+                                                             "skyGroundColor",
+                                                             "sunSize",
+                                                             "sunGlow",
+                                                             "fogMode",
+                                                             "fogDensity",
+                                                             "fogStart",
+                                                             "fogEnd",
+                                                             "shadows",
+                                                             "shadowResolution",
+                                                             "shadowStrength",
+                                                             "shadowSoftness",
+                                                             "shadowDistance",
+                                                             "shadowBias",
+                                                             "toneMapping",
+                                                             "exposure"}));
     EXPECT_EQ(test::FieldNames::Of("ScopeOverlay"), (Names{"radius", "color", "lineWidth"}));
     EXPECT_EQ(test::FieldNames::Of("ShaderMaterial"), (Names{"shader", "floats", "colors"}));
     EXPECT_EQ(test::FieldNames::Of("ScreenEffectProfile"), (Names{"settings", "priority"}));

@@ -84,8 +84,8 @@ protected:
     ~ScreenEffectStackTest() override { W().SetService<eng::Screen>(nullptr); }
 
     /// A profile on its own object holding `settings`, made on that object.
-    template <class S> eng::ScreenEffectProfile& Profile(const std::string& name, std::vector<S*>* made = nullptr,
-                                                         int count = 1) {
+    template <class S>
+    eng::ScreenEffectProfile& Profile(const std::string& name, std::vector<S*>* made = nullptr, int count = 1) {
         auto& o = W().CreateObject(name);
         auto& p = o.AddComponent<eng::ScreenEffectProfile>();
         for (int i = 0; i < count; ++i) {
@@ -99,7 +99,8 @@ protected:
     std::vector<std::pair<RenderTarget, RenderTarget>> Blits() const {
         std::vector<std::pair<RenderTarget, RenderTarget>> out;
         for (const auto& c : list.Commands())
-            if (const auto* b = std::get_if<eng::BlitFullScreenCommand>(&c)) out.emplace_back(b->source, b->destination);
+            if (const auto* b = std::get_if<eng::BlitFullScreenCommand>(&c))
+                out.emplace_back(b->source, b->destination);
         return out;
     }
     float LastAmount() const {
@@ -227,7 +228,8 @@ TEST_F(ScreenEffectStackTest, NamesThatAreNoScreenEffectAreLoggedOnceAndSkipped)
     ASSERT_TRUE(Record());
     ASSERT_TRUE(Record());
     EXPECT_EQ(log.Count(eng::LogLevel::Error), 2);
-    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "ScreenEffectStack on 'Camera': 'NoSuchEffect' is no screen effect"));
+    EXPECT_TRUE(
+        log.Contains(eng::LogLevel::Error, "ScreenEffectStack on 'Camera': 'NoSuchEffect' is no screen effect"));
     EXPECT_EQ(Blits().size(), 1u);
 }
 

@@ -63,8 +63,8 @@ TEST_F(SceneLookTest, ShapesThatCastShadowsDarkenTheGroundBehindThemByTheStrengt
     EXPECT_TRUE(ColorNear(p.At(camera->WorldToScreenPoint(shadowed)), dark)) << "in the box's shadow";
     EXPECT_TRUE(ColorNear(p.At(camera->WorldToScreenPoint(lit)), full)) << "beside it";
     // The box's own lit faces do not shadow themselves.
-    EXPECT_TRUE(ColorNear(p.At(camera->WorldToScreenPoint({0, 1.0f, -0.2f})),
-                          Lambert(box->color, Vector3::up, *sun, AMBIENT)));
+    EXPECT_TRUE(
+        ColorNear(p.At(camera->WorldToScreenPoint({0, 1.0f, -0.2f})), Lambert(box->color, Vector3::up, *sun, AMBIENT)));
 
     box->castShadows = false;
     p = Render();

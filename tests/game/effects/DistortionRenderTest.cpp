@@ -32,8 +32,11 @@ protected:
         if (IsSkipped()) return;
         RegisterEffectsTypes();
         MakeSettings({0.3f, 0.3f, 0.3f, 1}, {0.1f, 0.1f, 0.1f, 1});
-        const Color colours[] = {{0.9f, 0.2f, 0.2f, 1}, {0.2f, 0.9f, 0.2f, 1}, {0.2f, 0.3f, 0.9f, 1},
-                                 {0.9f, 0.9f, 0.2f, 1}, {0.9f, 0.2f, 0.9f, 1}};
+        const Color colours[] = {{0.9f, 0.2f, 0.2f, 1},
+                                 {0.2f, 0.9f, 0.2f, 1},
+                                 {0.2f, 0.3f, 0.9f, 1},
+                                 {0.9f, 0.9f, 0.2f, 1},
+                                 {0.9f, 0.2f, 0.9f, 1}};
         for (int i = 0; i < 5; ++i)
             MakeShape("Bar", Shape::Box, {-2.0f + static_cast<float>(i), 1, 3}, {0.35f, 4, 0.2f}, colours[i],
                       eng::Material::Unlit);

@@ -36,7 +36,8 @@ protected:
         cameraObject.AddComponent<eng::ScreenEffectStack>().effects = {"Distortion"};
         auto& profileObject = W().CreateObject("Profile");
         settings = &profileObject.AddComponent<Distortion>();
-        profileObject.AddComponent<eng::ScreenEffectProfile>().settings = {eng::Ref<eng::ScreenEffectSettings>(settings)};
+        profileObject.AddComponent<eng::ScreenEffectProfile>().settings = {
+            eng::Ref<eng::ScreenEffectSettings>(settings)};
     }
     ~DistortionTest() override { W().SetService<eng::Screen>(nullptr); }
 
@@ -93,8 +94,8 @@ TEST_F(DistortionTest, TheOffsetTextureIsTheCameraSizeShiftedByTheDownScaleFacto
         int width, height;
     };
     const Case cases[] = {
-        {0, {0, 0, 1, 1}, 1920, 1080},    {1, {0, 0, 1, 1}, 960, 540},   {2, {0, 0, 1, 1}, 480, 270},
-        {1, {0, 0, 0.5f, 1}, 480, 540},   {-3, {0, 0, 1, 1}, 1920, 1080}, {40, {0, 0, 1, 1}, 1, 1},
+        {0, {0, 0, 1, 1}, 1920, 1080},  {1, {0, 0, 1, 1}, 960, 540},    {2, {0, 0, 1, 1}, 480, 270},
+        {1, {0, 0, 0.5f, 1}, 480, 540}, {-3, {0, 0, 1, 1}, 1920, 1080}, {40, {0, 0, 1, 1}, 1, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "factor " << c.factor << ", rect width " << c.rect.width);

@@ -25,6 +25,17 @@ public:
 
     T value{};
 
+    /// A new value; the override flag stays as it was.
+    Overridable& operator=(T v) {
+        value = v;
+        return *this;
+    }
+    /// A new value that this profile takes charge of.
+    void Override(T v) {
+        value = v;
+        overrideState = true;
+    }
+
     void AssignValue(const OverridableBase& other) override { value = static_cast<const Overridable&>(other).value; }
     operator T() const { return value; }
 

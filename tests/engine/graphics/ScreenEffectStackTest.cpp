@@ -153,16 +153,14 @@ TEST_F(ScreenEffectStackTest, ProfilesLayerTheirOverriddenValuesOverTheDefaults)
     EXPECT_FLOAT_EQ(LastAmount(), 0.5f) << "the type's default";
 
     a[0]->amount.overrideState = true;
-    b[0]->tint = {eng::Color::red};
-    b[0]->tint.overrideState = true;
+    b[0]->tint.Override(eng::Color::red);
     ASSERT_TRUE(Record());
     EXPECT_FLOAT_EQ(LastAmount(), 7.0f);
     const auto* used = static_cast<const Tint*>(stack->SettingsOf("TestTint"));
     ASSERT_NE(used, nullptr);
     EXPECT_EQ(used->tint.value.g, 0.0f) << "B's tint over A's default";
 
-    b[0]->amount = {3.0f};
-    b[0]->amount.overrideState = true;
+    b[0]->amount.Override(3.0f);
     ASSERT_TRUE(Record());
     EXPECT_FLOAT_EQ(LastAmount(), 3.0f) << "equal priority: the later profile in the hierarchy";
     second.priority = -1.0f;

@@ -93,8 +93,7 @@ TEST_F(ScreenEffectRenderTest, TheImagePassesThroughEveryEffectInOrder) {
         EXPECT_TRUE(ColorNear(p.At(cx, cy), c.box));
         EXPECT_TRUE(ColorNear(p.At(4, 4), c.background));
     }
-    invert->amount = {0.5f};
-    invert->amount.overrideState = true;
+    invert->amount.Override(0.5f);
     stack->effects = {"TestInvert"};
     EXPECT_TRUE(ColorNear(Render().At(cx, cy), {0.5f, 0.5f, 0.5f, 1})) << "the profile's value reaches the shader";
 }

@@ -50,11 +50,6 @@ protected:
         renderer.sharedMaterial = eng::Ref<eng::ShaderMaterial>(&material);
         return o.AddComponent<DistortionEffect>();
     }
-    void Override(eng::OverridableInt& p, int v) {
-        p.value = v;
-        p.overrideState = true;
-    }
-
     const eng::RenderCommandList& Record() {
         eng::CameraInputs inputs = 0;
         EXPECT_TRUE(eng::RecordScreenEffects(*camera, list, inputs));
@@ -99,7 +94,7 @@ TEST_F(DistortionTest, TheOffsetTextureIsTheCameraSizeShiftedByTheDownScaleFacto
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "factor " << c.factor << ", rect width " << c.rect.width);
-        Override(settings->DownScaleFactor, c.factor);
+        settings->DownScaleFactor.Override(c.factor);
         camera->rect = c.rect;
         Record();
         ASSERT_GE(list.Commands().size(), 3u);
@@ -137,8 +132,7 @@ TEST_F(DistortionTest, SourcesDrawTheirRendererWithItsMaterialInRegistrationOrde
     ASSERT_NE(a.Renderer.Get(), nullptr);
     EXPECT_FALSE(a.Renderer->Enabled()) << "taken out of normal drawing";
     EXPECT_EQ(a.Material.Get(), a.Renderer->sharedMaterial.Get());
-    settings->Magnitude = {2.5f};
-    settings->Magnitude.overrideState = true;
+    settings->Magnitude.Override(2.5f);
     Record();
     ASSERT_EQ(list.Commands().size(), 6u);
     EXPECT_EQ(Drawn(), (std::vector<const eng::ShapeRenderer*>{a.Renderer.Get(), b.Renderer.Get()}));
@@ -169,8 +163,7 @@ TEST_F(DistortionTest, ASourceDisabledMidSceneIsNoLongerDrawnAndItsRendererStays
 
 TEST_F(DistortionTest, DebugViewDrawsTheSourcesStraightIntoTheImage) {
     DistortionEffect& a = Source("A");
-    settings->DebugView = {true};
-    settings->DebugView.overrideState = true;
+    settings->DebugView.Override(true);
     Record();
     ASSERT_EQ(list.Commands().size(), 2u) << "no offset texture, no target change, no clear";
     EXPECT_EQ(Drawn(), (std::vector<const eng::ShapeRenderer*>{a.Renderer.Get()}));

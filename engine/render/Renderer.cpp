@@ -153,7 +153,7 @@ void Renderer::DrawFrame(World& world, int width, int height) {
 }
 
 void Renderer::DrawCamera(World& world, Camera& camera, GLuint output, int x0, int y0, int w, int h) {
-    SceneLook look = SceneLook::From(world, camera);
+    const SceneLook look = SceneLook::From(world, camera);
     CameraInputs inputs = CAMERA_INPUT_NONE;
     const bool effects = RecordScreenEffects(camera, commands_, inputs);
     const ShadowParams shadows = shadowMap_->Render(world, look, *shapes_);

@@ -74,9 +74,7 @@ struct GlCommandExecutor::Program {
 
 GlCommandExecutor::GlCommandExecutor(const GlFunctions& gl, const ShapePass& shapes) : gl_(gl), shapes_(shapes) {}
 
-std::unique_ptr<GlCommandExecutor> GlCommandExecutor::Create(const GlFunctions& gl, const ShapePass& shapes,
-                                                             std::string& error) {
-    (void)error;
+std::unique_ptr<GlCommandExecutor> GlCommandExecutor::Create(const GlFunctions& gl, const ShapePass& shapes) {
     std::unique_ptr<GlCommandExecutor> e(new GlCommandExecutor(gl, shapes));
     gl.GenVertexArrays(1, &e->vao_);
     gl.GenTextures(1, &e->zeroTexture_);

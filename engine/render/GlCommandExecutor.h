@@ -40,8 +40,8 @@ public:
     GlCommandExecutor(const GlCommandExecutor&) = delete;
     GlCommandExecutor& operator=(const GlCommandExecutor&) = delete;
 
-    [[nodiscard]] static std::unique_ptr<GlCommandExecutor> Create(const GlFunctions& gl, const ShapePass& shapes,
-                                                                   std::string& error);
+    /// Made in the current context; draws renderers with the unit meshes of `shapes`, which must outlive it.
+    [[nodiscard]] static std::unique_ptr<GlCommandExecutor> Create(const GlFunctions& gl, const ShapePass& shapes);
 
     /// Runs `list`; leaves the output framebuffer bound with its viewport and scissor.
     void Execute(const RenderCommandList& list, const Frame& frame);

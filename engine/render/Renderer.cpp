@@ -72,8 +72,7 @@ std::unique_ptr<Renderer> Renderer::Create(GlProcLoader loader, std::string& err
     if (!r->sky_) return nullptr;
     r->shadowMap_ = ShadowMap::Create(r->gl_, error);
     if (!r->shadowMap_) return nullptr;
-    r->executor_ = GlCommandExecutor::Create(r->gl_, *r->shapes_, error);
-    if (!r->executor_) return nullptr;
+    r->executor_ = GlCommandExecutor::Create(r->gl_, *r->shapes_);
     r->scope_ = ScopePass::Create(r->gl_, error);
     if (!r->scope_) return nullptr;
     r->ui_ = UiPass::Create(r->gl_, r->font_.get(), error);

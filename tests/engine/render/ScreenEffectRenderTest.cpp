@@ -1,5 +1,6 @@
 // Screen effects run by the renderer's GL back-end: the camera's image through a chain of effects, the scope
 // overlay and the UI on top.
+#include "engine/core/Log.h"
 #include "engine/core/TypeRegistry.h"
 #include "engine/graphics/GraphicsTypes.h"
 #include "engine/graphics/ScopeOverlay.h"
@@ -29,6 +30,9 @@ void main() {
 }
 )";
 
+/// The shader the test effect blits with.
+const char* blitShader = "Test/Invert";
+
 /// Inverts the image by `amount` (1: fully).
 class Invert : public eng::ScreenEffectSettingsOf<Invert> {
 public:
@@ -40,7 +44,7 @@ public:
 class InvertRenderer : public eng::ScreenEffectRendererOf<Invert> {
 public:
     void Render(eng::ScreenEffectContext& context) override {
-        eng::ShaderSheet& sheet = context.Sheet(*eng::ShaderLibrary::Instance().Find("Test/Invert"));
+        eng::ShaderSheet& sheet = context.Sheet(*eng::ShaderLibrary::Instance().Find(blitShader));
         sheet.properties.SetFloat(eng::ShaderPropertyId("_Amount"), Settings().amount);
         context.command->BlitFullScreen(context.source, context.destination, sheet);
     }
@@ -58,6 +62,9 @@ protected:
         eng::RegisterGraphicsTypes();
         eng::TypeRegistry::Instance().Register<Invert, eng::ScreenEffectSettings>("TestInvert", "");
         eng::ShaderLibrary::Instance().Register({"Test/Invert", {{eng::ShaderLibrary::FULL_SCREEN_VERTEX, INVERT}}});
+        eng::ShaderLibrary::Instance().Register(
+            {"Test/Broken", {{eng::ShaderLibrary::FULL_SCREEN_VERTEX, "nonsense"}}});
+        blitShader = "Test/Invert";
         MakeSettings({0.2f, 0.2f, 0.2f, 1}, BACKGROUND);
         MakeShape("Box", eng::Shape::Box, {0, 0, 0}, {2, 2, 2}, RED, eng::Material::Unlit);
         camera = &MakeCamera("Camera", {0, 0, -5}, {0, 0, 0});
@@ -111,6 +118,18 @@ TEST_F(ScreenEffectRenderTest, EffectsStayInsideTheCameraRectAndUnderTheScopeOve
     const eng::RenderPassTimes& t = renderer->LastPassTimes();
     EXPECT_GT(t.effects, 0.0);
     EXPECT_FALSE(renderer->LastEffectCommands().Empty());
+}
+
+TEST_F(ScreenEffectRenderTest, APassThatDoesNotCompileIsLoggedOnceAndSkipped) {
+    eng::LogCapture log(W().GetLog());
+    blitShader = "Test/Broken";
+    stack->effects = {"TestInvert"};
+    (void)Render();
+    (void)Render();
+    EXPECT_EQ(log.Count(eng::LogLevel::Error), 1);
+    EXPECT_TRUE(log.Contains(eng::LogLevel::Error, "renderer: shader 'Test/Broken' pass 0: fragment shader"));
+    blitShader = "Test/Invert";
+    EXPECT_TRUE(ColorNear(Render().At(WIDTH / 2.0f, HEIGHT / 2.0f), Inverse(RED))) << "the renderer goes on working";
 }
 
 } // namespace

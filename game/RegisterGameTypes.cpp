@@ -8,6 +8,7 @@
 #include "game/bullettime/TrackcamBulletPathController.h"
 #include "game/bullettime/TrackcamEnemyPathController.h"
 #include "game/bullettime/TrackcamPathController.h"
+#include "game/effects/RegisterEffectsTypes.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/ZombieBehaviour.h"
 #include "game/levels/RegisterLevelsTypes.h"
@@ -52,6 +53,7 @@ void RegisterGameTypes() {
     RegisterLevelsTypes();
     RegisterAdsTypes();
     RegisterUiTypes();
+    RegisterEffectsTypes();
 
     eng::TypeRegistry& registry = eng::TypeRegistry::Instance();
     registry.Register<Scope, eng::Behavior>("Scope", "");

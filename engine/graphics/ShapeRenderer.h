@@ -2,6 +2,8 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Fields.h"
+#include "engine/core/Ref.h"
+#include "engine/graphics/ShaderMaterial.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 
@@ -34,7 +36,9 @@ public:
     Vector3 size{1.0f, 1.0f, 1.0f};
     Color color = Color::white;
     Material material = Material::Lit;
-    bool castShadows = true; ///< kept for scene files; shadows are not drawn yet
+    bool castShadows = true; ///< into the directional light's shadow map, when RenderSettings has shadows on
+    /// What command lists (screen effects) draw this shape with; normal drawing ignores it and uses `material`.
+    Ref<ShaderMaterial> sharedMaterial;
 
     template <class V> void Fields(V& v) {
         v("shape", shape);
@@ -42,6 +46,7 @@ public:
         v("color", color);
         v("material", material);
         v("castShadows", castShadows);
+        v("sharedMaterial", sharedMaterial);
     }
 
     /// Joins the World's RendererVisibility, when there is one.

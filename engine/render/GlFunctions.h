@@ -79,7 +79,14 @@ using GlProcLoader = void* (*)(const char* name);
     X(RenderbufferStorage, PFNGLRENDERBUFFERSTORAGEPROC)                                                               \
     X(RenderbufferStorageMultisample, PFNGLRENDERBUFFERSTORAGEMULTISAMPLEPROC)                                         \
     X(DeleteRenderbuffers, PFNGLDELETERENDERBUFFERSPROC)                                                               \
-    X(BlitFramebuffer, PFNGLBLITFRAMEBUFFERPROC)
+    X(BlitFramebuffer, PFNGLBLITFRAMEBUFFERPROC)                                                                       \
+    X(FramebufferTexture2D, PFNGLFRAMEBUFFERTEXTURE2DPROC)                                                             \
+    X(DrawBuffer, PFNGLDRAWBUFFERPROC)                                                                                 \
+    X(ReadBuffer, PFNGLREADBUFFERPROC)                                                                                 \
+    X(PolygonOffset, PFNGLPOLYGONOFFSETPROC)                                                                           \
+    X(ColorMask, PFNGLCOLORMASKPROC)                                                                                   \
+    X(TexParameterfv, PFNGLTEXPARAMETERFVPROC)                                                                         \
+    X(GetActiveUniform, PFNGLGETACTIVEUNIFORMPROC)
 
 /// The table of GL entry points, loaded by name from the context current at Load time. One per renderer: no global
 /// state, so a test may make and drop contexts freely.

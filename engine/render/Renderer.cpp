@@ -5,12 +5,18 @@
 #include "engine/core/World.h"
 #include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/ScopeOverlay.h"
+#include "engine/graphics/ScreenEffectStack.h"
 #include "engine/input/Screen.h"
 #include "engine/render/Font.h"
+#include "engine/render/GlCommandExecutor.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/PngFile.h"
+#include "engine/render/SceneLook.h"
+#include "engine/render/SceneTarget.h"
 #include "engine/render/ScopePass.h"
+#include "engine/render/ShadowMap.h"
 #include "engine/render/ShapePass.h"
+#include "engine/render/SkyPass.h"
 #include "engine/render/UiPass.h"
 
 #include <cmath>
@@ -62,6 +68,11 @@ std::unique_ptr<Renderer> Renderer::Create(GlProcLoader loader, std::string& err
     r->font_ = Font::Load(options.fontPath, r->fontError_);
     r->shapes_ = ShapePass::Create(r->gl_, error);
     if (!r->shapes_) return nullptr;
+    r->sky_ = SkyPass::Create(r->gl_, error);
+    if (!r->sky_) return nullptr;
+    r->shadowMap_ = ShadowMap::Create(r->gl_, error);
+    if (!r->shadowMap_) return nullptr;
+    r->executor_ = GlCommandExecutor::Create(r->gl_, *r->shapes_);
     r->scope_ = ScopePass::Create(r->gl_, error);
     if (!r->scope_) return nullptr;
     r->ui_ = UiPass::Create(r->gl_, r->font_.get(), error);
@@ -93,6 +104,14 @@ void Renderer::DrawFrame(World& world, int width, int height) {
     else
         gl_.Disable(GL_MULTISAMPLE);
 
+    GLint output = 0;
+    gl_.GetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &output);
+    times_ = {};
+    if (timing_) {
+        gl_.Finish();
+        lap_ = std::chrono::steady_clock::now();
+    }
+
     gl_.Disable(GL_SCISSOR_TEST);
     gl_.Viewport(0, 0, width, height);
     gl_.DepthMask(GL_TRUE);
@@ -104,6 +123,8 @@ void Renderer::DrawFrame(World& world, int width, int height) {
     gl_.ClearColor(background.r, background.g, background.b, 1.0f);
     gl_.ClearDepth(1.0);
     gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    commands_.Clear();
+    Lap(times_.scene);
 
     if (camera) {
         const Rect view = camera->PixelRect();
@@ -112,23 +133,81 @@ void Renderer::DrawFrame(World& world, int width, int height) {
         const int x1 = static_cast<int>(std::lround(view.xMax()));
         const int y1 = static_cast<int>(std::lround(view.yMax()));
         if (x1 > x0 && y1 > y0) {
-            gl_.Viewport(x0, y0, x1 - x0, y1 - y0);
-            gl_.Scissor(x0, y0, x1 - x0, y1 - y0);
-            gl_.Enable(GL_SCISSOR_TEST);
-            shapes_->Draw(world, *camera);
+            DrawCamera(world, *camera, static_cast<GLuint>(output), x0, y0, x1 - x0, y1 - y0);
             for (const ScopeOverlay* scope : camera->Object().GetComponents<ScopeOverlay>())
                 if (scope->IsActiveAndEnabled()) scope_->Draw(*scope, view, static_cast<float>(height));
             gl_.Disable(GL_SCISSOR_TEST);
             gl_.Viewport(0, 0, width, height);
+            Lap(times_.overlay);
         }
     }
     ui_->Draw(world, width, height, camera);
     gl_.UseProgram(0);
+    Lap(times_.ui);
 
     if (const GLenum e = gl_.GetError(); e != GL_NO_ERROR && !glErrorLogged_) {
         world.GetLog().Error("renderer: GL error 0x{:04x}", static_cast<unsigned>(e));
         glErrorLogged_ = true; // once: a broken state would otherwise fill the log every frame
     }
+}
+
+void Renderer::DrawCamera(World& world, Camera& camera, GLuint output, int x0, int y0, int w, int h) {
+    const SceneLook look = SceneLook::From(world, camera);
+    CameraInputs inputs = CAMERA_INPUT_NONE;
+    const bool effects = RecordScreenEffects(camera, commands_, inputs);
+    const ShadowParams shadows = shadowMap_->Render(world, look, *shapes_);
+    Lap(times_.shadows);
+
+    if (effects && (!sceneTarget_ || sceneTarget_->Width() != w || sceneTarget_->Height() != h)) {
+        sceneTarget_.reset();
+        sceneTarget_ = std::make_unique<SceneTarget>(gl_, w, h, options_.effectSamples);
+    }
+    if (effects && sceneTarget_->Complete()) {
+        sceneTarget_->BindForDrawing();
+        gl_.Disable(GL_SCISSOR_TEST);
+        gl_.Viewport(0, 0, w, h);
+        gl_.DepthMask(GL_TRUE);
+        gl_.ClearColor(look.background.r, look.background.g, look.background.b, 1.0f);
+        gl_.Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        shapes_->Draw(world, camera, look, shadows);
+        sky_->Draw(camera, look);
+        Lap(times_.scene);
+
+        sceneTarget_->Resolve();
+        GlCommandExecutor::Frame frame;
+        frame.log = &world.GetLog();
+        frame.camera = &camera;
+        frame.cameraColour = sceneTarget_->ColourTexture();
+        frame.cameraDepth = (inputs & CAMERA_INPUT_DEPTH) ? sceneTarget_->DepthTexture() : 0;
+        frame.cameraFramebuffer = sceneTarget_->ColourOnlyFramebuffer();
+        frame.cameraWidth = w;
+        frame.cameraHeight = h;
+        frame.outputFramebuffer = output;
+        frame.outputX = x0;
+        frame.outputY = y0;
+        frame.outputWidth = w;
+        frame.outputHeight = h;
+        frame.time = static_cast<float>(world.GetTime().time);
+        executor_->Execute(commands_, frame);
+        Lap(times_.effects);
+        return;
+    }
+    // No effect (or no image for one): the scene straight into the output.
+    gl_.BindFramebuffer(GL_FRAMEBUFFER, output);
+    gl_.Viewport(x0, y0, w, h);
+    gl_.Scissor(x0, y0, w, h);
+    gl_.Enable(GL_SCISSOR_TEST);
+    shapes_->Draw(world, camera, look, shadows);
+    sky_->Draw(camera, look);
+    Lap(times_.scene);
+}
+
+void Renderer::Lap(double& slot) {
+    if (!timing_) return;
+    gl_.Finish();
+    const auto now = std::chrono::steady_clock::now();
+    slot += std::chrono::duration<double, std::milli>(now - lap_).count();
+    lap_ = now;
 }
 
 bool Renderer::RenderOffscreen(World& world, int width, int height) {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "engine/graphics/RenderCommandList.h"
 #include "engine/render/GlFunctions.h"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,11 +13,24 @@ namespace eng {
 
 class Camera;
 class Font;
+class GlCommandExecutor;
 class OffscreenTarget;
+class SceneTarget;
 class ScopePass;
+class ShadowMap;
 class ShapePass;
+class SkyPass;
 class UiPass;
 class World;
+
+/// Milliseconds each part of the last frame took, when pass timing is on (each part ends with glFinish).
+struct RenderPassTimes {
+    double shadows = 0.0; ///< the shadow map
+    double scene = 0.0;   ///< clearing, the shapes and the sky
+    double effects = 0.0; ///< the camera's screen effects (resolving its image, running their commands)
+    double overlay = 0.0; ///< the scope overlay
+    double ui = 0.0;      ///< the UI canvases
+};
 
 /// Choices made once, when the renderer is created.
 struct RendererOptions {
@@ -23,10 +38,15 @@ struct RendererOptions {
     std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     /// Multisampling of the offscreen image (RenderToPng and friends); 0 for none.
     int offscreenSamples = 4;
+    /// Multisampling of the camera's image while screen effects run; 0 for none. On software GL drawing and
+    /// resolving a multisampled image costs more than the effects themselves, hence none by default.
+    int effectSamples = 0;
 };
 
 /// Draws a World with OpenGL 3.3 core: the shapes from the camera shown (the CameraRegistry's choice, else
-/// Camera::Main), that camera's ScopeOverlay, then the UI canvases. Created once a GL context is current, and used
+/// Camera::Main) with RenderSettings' sky, fog, shadows and tone mapping, that camera's screen effects (its
+/// ScreenEffectStack: the scene is then drawn into textures and the recorded commands run over them), its
+/// ScopeOverlay, then the UI canvases. Created once a GL context is current, and used
 /// and destroyed with that context current.
 ///
 /// During a call the World is drawn as if its screen were `width` x `height`: cameras and canvases lay out for that
@@ -60,10 +80,19 @@ public:
     const std::string& DeviceName() const { return deviceName_; }
     bool HasFont() const { return font_ != nullptr; }
 
+    /// Times each pass of the frames that follow (RenderPassTimes), at the price of a glFinish after each.
+    void SetPassTiming(bool on) { timing_ = on; }
+    const RenderPassTimes& LastPassTimes() const { return times_; }
+    /// The screen-effect commands of the last frame drawn (empty when none ran).
+    const RenderCommandList& LastEffectCommands() const { return commands_; }
+
 private:
     Renderer();
     void DrawFrame(World& world, int width, int height);
+    void DrawCamera(World& world, Camera& camera, GLuint output, int x0, int y0, int w, int h);
     Camera* ShownCamera(World& world) const;
+    /// With timing on: waits for GL and adds the time since the last lap to `slot`.
+    void Lap(double& slot);
 
     RendererOptions options_;
     GlFunctions gl_;
@@ -73,9 +102,17 @@ private:
     bool fontWarned_ = false;
     bool glErrorLogged_ = false;
     std::unique_ptr<ShapePass> shapes_;
+    std::unique_ptr<SkyPass> sky_;
+    std::unique_ptr<ShadowMap> shadowMap_;
     std::unique_ptr<ScopePass> scope_;
     std::unique_ptr<UiPass> ui_;
+    std::unique_ptr<GlCommandExecutor> executor_;
     std::unique_ptr<OffscreenTarget> target_;
+    std::unique_ptr<SceneTarget> sceneTarget_;
+    RenderCommandList commands_;
+    bool timing_ = false;
+    RenderPassTimes times_;
+    std::chrono::steady_clock::time_point lap_;
 };
 
 } // namespace eng

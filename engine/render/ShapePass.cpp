@@ -2,13 +2,14 @@
 
 #include "engine/camera/Camera.h"
 #include "engine/core/World.h"
-#include "engine/graphics/Light.h"
-#include "engine/graphics/RenderSettings.h"
 #include "engine/graphics/ShapeParts.h"
 #include "engine/graphics/ShapeRenderer.h"
 #include "engine/graphics/WorldMatrix.h"
+#include "engine/render/SceneLook.h"
+#include "engine/render/ShadowMap.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -17,31 +18,55 @@ namespace {
 
 const char* const VERTEX_SHADER = R"(#version 330 core
 uniform mat4 uMvp;
+uniform mat4 uModel;
 uniform mat3 uNormal;
 in vec3 aPosition;
 in vec3 aNormal;
 out vec3 vNormal;
+out vec3 vWorld;
 void main() {
     gl_Position = uMvp * vec4(aPosition, 1.0);
     vNormal = uNormal * aNormal;
+    vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
 }
 )";
 
-const char* const FRAGMENT_SHADER = R"(#version 330 core
+// The look's uniforms and functions (SCENE_LOOK_GLSL) go between the version line and this.
+const char* const FRAGMENT_SHADER = R"(
 uniform vec4 uColor;
 uniform int uLit;
-uniform vec3 uLightDir;   // towards the light, world space, unit length
-uniform vec3 uLightColor; // colour times intensity
-uniform vec3 uAmbient;
+uniform int uShadows;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowStrength;
+uniform float uShadowRadius;       // texture coordinates
+uniform float uShadowNormalOffset; // world units
 in vec3 vNormal;
+in vec3 vWorld;
 out vec4 fragColor;
+
+// Eight taps on a disc, each a filtered 2 x 2 comparison: a soft edge of about the radius.
+const vec2 TAPS[8] = vec2[8](vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
+                             vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893));
+
+float lookShadow(vec3 world, vec3 n) {
+    vec4 p = uShadowMatrix * vec4(world + n * uShadowNormalOffset, 1.0);
+    if (p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int i = 0; i < 8; ++i)
+        lit += texture(uShadowMap, vec3(p.xy + TAPS[i] * uShadowRadius, p.z));
+    return 1.0 - uShadowStrength * (1.0 - lit * 0.125);
+}
+
 void main() {
     vec3 rgb = uColor.rgb;
     if (uLit != 0) {
-        float lambert = max(dot(normalize(vNormal), uLightDir), 0.0);
-        rgb *= uAmbient + uLightColor * lambert;
+        vec3 n = normalize(vNormal);
+        float lambert = max(dot(n, uSunDir), 0.0);
+        if (uShadows != 0 && lambert > 0.0) lambert *= lookShadow(vWorld, n);
+        rgb *= lookAmbient(n) + uSunColor * lambert;
     }
-    fragColor = vec4(rgb, 1.0);
+    fragColor = vec4(lookToneMap(lookFog(rgb, vWorld)), 1.0);
 }
 )";
 
@@ -63,16 +88,22 @@ float Determinant3x3(const Matrix4x4& m) {
 
 std::unique_ptr<ShapePass> ShapePass::Create(const GlFunctions& gl, std::string& error) {
     std::unique_ptr<ShapePass> pass(new ShapePass(gl));
-    if (!pass->program_.Build(gl, VERTEX_SHADER, FRAGMENT_SHADER, {{0, "aPosition"}, {1, "aNormal"}}, error))
+    const std::string fragment = std::string("#version 330 core\n") + SCENE_LOOK_GLSL + FRAGMENT_SHADER;
+    if (!pass->program_.Build(gl, VERTEX_SHADER, fragment.c_str(), {{0, "aPosition"}, {1, "aNormal"}}, error))
         return nullptr;
     const GlProgram& p = pass->program_;
     pass->uMvp_ = p.Uniform("uMvp");
+    pass->uModel_ = p.Uniform("uModel");
     pass->uNormal_ = p.Uniform("uNormal");
     pass->uColor_ = p.Uniform("uColor");
     pass->uLit_ = p.Uniform("uLit");
-    pass->uLightDir_ = p.Uniform("uLightDir");
-    pass->uLightColor_ = p.Uniform("uLightColor");
-    pass->uAmbient_ = p.Uniform("uAmbient");
+    pass->uShadows_ = p.Uniform("uShadows");
+    pass->uShadowMap_ = p.Uniform("uShadowMap");
+    pass->uShadowMatrix_ = p.Uniform("uShadowMatrix");
+    pass->uShadowStrength_ = p.Uniform("uShadowStrength");
+    pass->uShadowRadius_ = p.Uniform("uShadowRadius");
+    pass->uShadowNormalOffset_ = p.Uniform("uShadowNormalOffset");
+    pass->look_.Locate(p);
 
     for (int i = 0; i < static_cast<int>(PrimitiveMesh::Count); ++i) {
         const MeshData data = MakePrimitiveMesh(static_cast<PrimitiveMesh>(i));
@@ -113,19 +144,17 @@ ShapePass::~ShapePass() {
     }
 }
 
-void ShapePass::Draw(World& world, const Camera& camera) {
+void ShapePass::DrawMesh(PrimitiveMesh mesh) const {
+    const Mesh& m = meshes_[static_cast<std::size_t>(mesh)];
+    gl_.BindVertexArray(m.vao);
+    gl_.DrawElements(GL_TRIANGLES, m.indexCount, GL_UNSIGNED_INT, nullptr);
+}
+
+void ShapePass::Draw(World& world, const Camera& camera, const SceneLook& look, const ShadowParams& shadows) {
     const std::vector<ShapeRenderer*> shapes = world.FindAll<ShapeRenderer>();
     if (shapes.empty()) return;
 
     const Matrix4x4 viewProjection = camera.ProjectionMatrix() * camera.WorldToCameraMatrix();
-    Vector3 lightDir{0, 1, 0};
-    Color lightColor = Color::black; // no light: lit surfaces get the ambient only
-    if (const Light* light = world.FindFirst<Light>()) {
-        lightDir = -light->GetTransform().Forward().Normalized();
-        lightColor = light->color * light->intensity;
-    }
-    const RenderSettings* settings = world.FindFirst<RenderSettings>();
-    const Color ambient = settings ? settings->ambientColor : RenderSettings::DEFAULT_AMBIENT;
 
     gl_.Enable(GL_DEPTH_TEST);
     gl_.DepthFunc(GL_LESS);
@@ -134,9 +163,18 @@ void ShapePass::Draw(World& world, const Camera& camera) {
     gl_.CullFace(GL_BACK);
     gl_.Disable(GL_BLEND);
     gl_.UseProgram(program_.Id());
-    gl_.Uniform3f(uLightDir_, lightDir.x, lightDir.y, lightDir.z);
-    gl_.Uniform3f(uLightColor_, lightColor.r, lightColor.g, lightColor.b);
-    gl_.Uniform3f(uAmbient_, ambient.r, ambient.g, ambient.b);
+    look_.Apply(gl_, look);
+    gl_.Uniform1i(uShadows_, shadows.on ? 1 : 0);
+    gl_.Uniform1i(uShadowMap_, 1);
+    if (shadows.on) {
+        gl_.ActiveTexture(GL_TEXTURE1);
+        gl_.BindTexture(GL_TEXTURE_2D, shadows.texture);
+        gl_.ActiveTexture(GL_TEXTURE0);
+        gl_.UniformMatrix4fv(uShadowMatrix_, 1, GL_FALSE, shadows.matrix.m);
+        gl_.Uniform1f(uShadowStrength_, shadows.strength);
+        gl_.Uniform1f(uShadowRadius_, shadows.radius);
+        gl_.Uniform1f(uShadowNormalOffset_, shadows.normalOffset);
+    }
 
     for (const ShapeRenderer* shape : shapes) {
         const Matrix4x4 objectToWorld = LocalToWorldMatrix(shape->GetTransform());
@@ -153,13 +191,17 @@ void ShapePass::Draw(World& world, const Camera& camera) {
             // Our triangles wind clockwise seen from outside; a mirroring scale turns that around.
             gl_.FrontFace(det > 0.0f ? GL_CW : GL_CCW);
             gl_.UniformMatrix4fv(uMvp_, 1, GL_FALSE, mvp.m);
+            gl_.UniformMatrix4fv(uModel_, 1, GL_FALSE, model.m);
             gl_.UniformMatrix3fv(uNormal_, 1, GL_FALSE, normal.data());
-            const Mesh& mesh = meshes_[static_cast<std::size_t>(parts.parts[static_cast<std::size_t>(i)].mesh)];
-            gl_.BindVertexArray(mesh.vao);
-            gl_.DrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+            DrawMesh(parts.parts[static_cast<std::size_t>(i)].mesh);
         }
     }
     gl_.BindVertexArray(0);
+    if (shadows.on) {
+        gl_.ActiveTexture(GL_TEXTURE1);
+        gl_.BindTexture(GL_TEXTURE_2D, 0);
+        gl_.ActiveTexture(GL_TEXTURE0);
+    }
     gl_.FrontFace(GL_CCW);
     gl_.Disable(GL_CULL_FACE);
     gl_.Disable(GL_DEPTH_TEST);

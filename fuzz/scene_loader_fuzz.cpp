@@ -156,5 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (roots.size() != file->RootCount() || world.ObjectCount() < before + file->ObjectCount()) __builtin_trap();
     for (int i = 0; i < FRAMES; ++i)
         world.Step(1.0f / 60.0f);
+    // As the game ends a run: everything goes while the services it may reach (the store) are still there.
+    world.Quit();
     return 0;
 }

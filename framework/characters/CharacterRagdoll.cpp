@@ -42,7 +42,7 @@ enum class Twist {
     ArmBackward, ///< the other way round: a negative twist swings it forward
 };
 
-struct BoneSpec {
+struct BoneLayout {
     HumanBone human;
     Bone parent;
     Twist twist;
@@ -55,7 +55,7 @@ struct BoneSpec {
 // In Bone order. A CharacterJoint's positive twist turns the limb by the left-hand rule about its axis, so the
 // limbs' axes are chosen to make the negative limits bend the knees back and lift the arms and forearms forward,
 // and the hips' positive limit swing the legs forward, whatever pose (arms down or out) the model stands in.
-constexpr std::array<BoneSpec, CharacterRagdoll::BONE_COUNT> SPECS = {{
+constexpr std::array<BoneLayout, CharacterRagdoll::BONE_COUNT> LAYOUT = {{
     {HumanBone::Hips, Bone::Character, Twist::Right, 0, 0, 0, ColliderType::Box, 0.0f, 0.1f},
     {HumanBone::LeftUpperLeg, Bone::Root, Twist::LegForward, -20, 70, 30, ColliderType::Capsule, 0.3f, 0.1f},
     {HumanBone::LeftLowerLeg, Bone::L_Hip, Twist::LegForward, -80, 0, 0, ColliderType::Capsule, 0.25f, 0.05f},
@@ -184,24 +184,24 @@ bool CharacterRagdoll::Build() {
     eng::Animator* animator = ModelAnimator();
     const eng::Humanoid* humanoid = animator ? animator->Object().GetComponent<eng::Humanoid>() : nullptr;
     if (!humanoid) return false;
-    for (const BoneSpec& spec : SPECS)
-        if (!humanoid->Bone(spec.human)) return false;
+    for (const BoneLayout& layout : LAYOUT)
+        if (!humanoid->Bone(layout.human)) return false;
 
     for (std::size_t i = 0; i < BONE_COUNT; ++i) {
-        const BoneSpec& spec = SPECS[i];
+        const BoneLayout& layout = LAYOUT[i];
         BoneData& bone = bones_[i];
-        Transform& anchor = *humanoid->Bone(spec.human);
+        Transform& anchor = *humanoid->Bone(layout.human);
         ClearBoneObject(anchor.Object());
         bone.name = anchor.Object().Name();
         bone.anchor = &anchor;
-        bone.parent = spec.parent;
-        bone.minLimit = spec.minLimit;
-        bone.maxLimit = spec.maxLimit;
-        bone.swingLimit = spec.swingLimit;
-        bone.radiusScale = spec.radiusScale;
-        bone.colliderType = spec.collider;
-        bone.density = spec.density;
-        if (spec.parent != Bone::Character) bones_[Index(spec.parent)].children.push_back(static_cast<Bone>(i));
+        bone.parent = layout.parent;
+        bone.minLimit = layout.minLimit;
+        bone.maxLimit = layout.maxLimit;
+        bone.swingLimit = layout.swingLimit;
+        bone.radiusScale = layout.radiusScale;
+        bone.colliderType = layout.collider;
+        bone.density = layout.density;
+        if (layout.parent != Bone::Character) bones_[Index(layout.parent)].children.push_back(static_cast<Bone>(i));
     }
 
     const Transform& hips = *bones_[Index(Bone::Root)].anchor;
@@ -284,12 +284,12 @@ bool CharacterRagdoll::Build() {
         bone.collider->SetEnabled(false);
 
         Vector3 axis = right;
-        if (SPECS[i].twist != Twist::Right) {
+        if (LAYOUT[i].twist != Twist::Right) {
             const Vector3 across =
-                SPECS[i].twist == Twist::LegForward ? Vector3::Cross(limb, forward) : Vector3::Cross(forward, limb);
+                LAYOUT[i].twist == Twist::LegForward ? Vector3::Cross(limb, forward) : Vector3::Cross(forward, limb);
             // A limb along the forward axis has no across; the hips' right (or left) serves.
             axis = across.SqrMagnitude() > 1e-6f ? across.Normalized()
-                                                 : (SPECS[i].twist == Twist::LegForward ? -right : right);
+                                                 : (LAYOUT[i].twist == Twist::LegForward ? -right : right);
         }
         bone.axis = axis;
         bone.normalAxis = forward;

@@ -18,13 +18,13 @@ eng::Callback<std::int32_t> Listener(GameProfileUI* ui) {
     return {ui, &GameProfileUI::UpdateUI};
 }
 
-/// One "{0:spec}" item: Dn or a run of 0s and #s pads to that many digits; anything else writes the bare number.
-std::string FormatItem(std::string_view spec, std::int32_t value) {
+/// One "{0:pattern}" item: Dn or a run of 0s and #s pads to that many digits; anything else writes the bare number.
+std::string FormatItem(std::string_view pattern, std::int32_t value) {
     std::size_t digits = 0;
-    if (!spec.empty() && (spec.front() == 'D' || spec.front() == 'd'))
-        digits = static_cast<std::size_t>(std::atoi(std::string(spec.substr(1)).c_str()));
+    if (!pattern.empty() && (pattern.front() == 'D' || pattern.front() == 'd'))
+        digits = static_cast<std::size_t>(std::atoi(std::string(pattern.substr(1)).c_str()));
     else
-        for (char c : spec)
+        for (char c : pattern)
             if (c == '0') ++digits;
     const std::int64_t wide = value;
     const std::string number = fmt::format("{:0{}}", wide < 0 ? -wide : wide, digits == 0 ? 1 : digits);

@@ -28,7 +28,7 @@ public:
     /// Shows the profile, unless `updateProfile` is another one (-1: any).
     void UpdateUI(std::int32_t updateProfile);
 
-    /// `format` with each "{0}" or "{0:spec}" replaced by `value` ("{{" and "}}" stand for braces).
+    /// `format` with each "{0}" or "{0:pattern}" replaced by `value` ("{{" and "}}" stand for braces).
     static std::string FormatNumber(std::string_view format, std::int32_t value);
 
     void OnFirstFrame() override;

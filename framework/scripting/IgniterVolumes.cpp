@@ -19,10 +19,9 @@ void IgniterContact::EnsureKinematicBody() {
     Object().AddComponent<eng::RigidBody>().isKinematic = true;
 }
 
-void IgniterContact::StoreSelfAndOther(Variables::VariableProperty& self, Variables::VariableProperty& collider,
-                                       eng::Collider& other) {
-    self.Set(Variables::Boxed(&Object()), nullptr);
-    collider.Set(Variables::Boxed(&other.Object()), nullptr);
+void IgniterContactStores::StoreSelfAndOther(eng::Collider& other) {
+    storeSelf.Set(Variables::Boxed(&Object()), nullptr);
+    storeCollider.Set(Variables::Boxed(&other.Object()), nullptr);
 }
 
 float IgniterContact::Now() const {
@@ -65,24 +64,24 @@ void IgniterPlayerStayTimeout::OnTriggerExit(eng::Collider& other) {
 }
 
 void IgniterTriggerEnter::OnTriggerEnter(eng::Collider& other) {
-    StoreSelfAndOther(storeSelf, storeCollider, other);
+    StoreSelfAndOther(other);
     if (Passes(otherCollider, other)) ExecuteTrigger(&other.Object());
 }
 
 void IgniterTriggerEnterTag::OnTriggerEnter(eng::Collider& other) {
-    StoreSelfAndOther(storeSelf, storeCollider, other);
+    StoreSelfAndOther(other);
     if (other.Object().CompareTag(objectWithTag)) ExecuteTrigger(&other.Object());
 }
 
 void IgniterTriggerExit::OnTriggerExit(eng::Collider& other) {
     if (!Passes(otherCollider, other)) return;
-    StoreSelfAndOther(storeSelf, storeCollider, other);
+    StoreSelfAndOther(other);
     ExecuteTrigger(&other.Object());
 }
 
 void IgniterTriggerExitTag::OnTriggerExit(eng::Collider& other) {
     if (!objectWithTag.empty() && !other.Object().CompareTag(objectWithTag)) return;
-    StoreSelfAndOther(storeSelf, storeCollider, other);
+    StoreSelfAndOther(other);
     ExecuteTrigger(&other.Object());
 }
 
@@ -92,7 +91,7 @@ void IgniterTriggerStayTimeout::OnTriggerEnter(eng::Collider& other) {
 
 void IgniterTriggerStayTimeout::OnTriggerStay(eng::Collider& other) {
     if (!Passes(otherCollider, other) || !stay.Stay(Now())) return;
-    StoreSelfAndOther(storeSelf, storeCollider, other);
+    StoreSelfAndOther(other);
     ExecuteTrigger(&other.Object());
 }
 
@@ -102,13 +101,13 @@ void IgniterTriggerStayTimeout::OnTriggerExit(eng::Collider& other) {
 
 void IgniterCollisionEnter::OnCollisionBegin(eng::Collider& other) {
     if (!Passes(otherCollider, other)) return;
-    StoreSelfAndOther(storeSelf, storeCollider, other);
+    StoreSelfAndOther(other);
     ExecuteTrigger(&other.Object());
 }
 
 void IgniterCollisionEnterTag::OnCollisionBegin(eng::Collider& other) {
     if (!other.Object().CompareTag(withTag)) return;
-    StoreSelfAndOther(storeSelf, storeCollider, other);
+    StoreSelfAndOther(other);
     ExecuteTrigger(&other.Object());
 }
 

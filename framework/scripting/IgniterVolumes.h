@@ -23,10 +23,22 @@ protected:
     void EnsureKinematicBody();
     /// Game time now, in seconds.
     float Now() const;
-    /// Writes its own object into `self` and the other collider's object into `collider`, with no invoker for
-    /// the writes.
-    void StoreSelfAndOther(Variables::VariableProperty& self, Variables::VariableProperty& collider,
-                           eng::Collider& other);
+};
+
+/// A contact igniter that records what happened: its own object into storeSelf and the other collider's object
+/// into storeCollider (global references by default), with no invoker for the writes.
+class IgniterContactStores : public IgniterContact {
+public:
+    Variables::VariableProperty storeSelf;
+    Variables::VariableProperty storeCollider;
+
+    template <class V> void StoreFields(V& v) {
+        v("storeSelf", storeSelf);
+        v("storeCollider", storeCollider);
+    }
+
+protected:
+    void StoreSelfAndOther(eng::Collider& other);
 };
 
 /// Fires with the player's object when a collider of the player's object enters the volume.
@@ -71,84 +83,70 @@ public:
 
 /// Fires with the collider's object when a collider (or only otherCollider's object's) enters the volume. Every
 /// entry writes its own object into storeSelf and the collider's object into storeCollider, before the filter.
-class IgniterTriggerEnter : public IgniterContact {
+class IgniterTriggerEnter : public IgniterContactStores {
 public:
     eng::Ref<eng::Collider> otherCollider;
-    Variables::VariableProperty storeSelf;
-    Variables::VariableProperty storeCollider;
 
     void OnFirstFrame() override { EnsureKinematicBody(); }
     void OnTriggerEnter(eng::Collider& other) override;
 
     template <class V> void Fields(V& v) {
         v("otherCollider", otherCollider);
-        v("storeSelf", storeSelf);
-        v("storeCollider", storeCollider);
+        StoreFields(v);
     }
 };
 
 /// Fires with the collider's object when a collider whose tag equals objectWithTag enters the volume. Every
 /// entry writes the two stores, before the tag test.
-class IgniterTriggerEnterTag : public IgniterContact {
+class IgniterTriggerEnterTag : public IgniterContactStores {
 public:
     std::string objectWithTag;
-    Variables::VariableProperty storeSelf;
-    Variables::VariableProperty storeCollider;
 
     void OnFirstFrame() override { EnsureKinematicBody(); }
     void OnTriggerEnter(eng::Collider& other) override;
 
     template <class V> void Fields(V& v) {
         v("objectWithTag", objectWithTag);
-        v("storeSelf", storeSelf);
-        v("storeCollider", storeCollider);
+        StoreFields(v);
     }
 };
 
 /// Fires with the collider's object when a collider (or only otherCollider's object's) leaves the volume; writes
 /// the two stores only when it fires.
-class IgniterTriggerExit : public IgniterContact {
+class IgniterTriggerExit : public IgniterContactStores {
 public:
     eng::Ref<eng::Collider> otherCollider;
-    Variables::VariableProperty storeSelf;
-    Variables::VariableProperty storeCollider;
 
     void OnFirstFrame() override { EnsureKinematicBody(); }
     void OnTriggerExit(eng::Collider& other) override;
 
     template <class V> void Fields(V& v) {
         v("otherCollider", otherCollider);
-        v("storeSelf", storeSelf);
-        v("storeCollider", storeCollider);
+        StoreFields(v);
     }
 };
 
 /// Fires with the collider's object when a collider leaves the volume and objectWithTag is empty or its tag;
 /// writes the two stores only when it fires.
-class IgniterTriggerExitTag : public IgniterContact {
+class IgniterTriggerExitTag : public IgniterContactStores {
 public:
     std::string objectWithTag;
-    Variables::VariableProperty storeSelf;
-    Variables::VariableProperty storeCollider;
 
     void OnFirstFrame() override { EnsureKinematicBody(); }
     void OnTriggerExit(eng::Collider& other) override;
 
     template <class V> void Fields(V& v) {
         v("objectWithTag", objectWithTag);
-        v("storeSelf", storeSelf);
-        v("storeCollider", storeCollider);
+        StoreFields(v);
     }
 };
 
 /// Fires with the collider's object once a collider (or only otherCollider's object's) has stayed inside longer
 /// than the duration (StayRule); writes the two stores when it fires.
-class IgniterTriggerStayTimeout : public IgniterContact {
+class IgniterTriggerStayTimeout : public IgniterContactStores {
 public:
     eng::Ref<eng::Collider> otherCollider;
     StayRule stay;
-    Variables::VariableProperty storeSelf;
-    Variables::VariableProperty storeCollider;
 
     void OnTriggerEnter(eng::Collider& other) override;
     void OnTriggerStay(eng::Collider& other) override;
@@ -157,42 +155,35 @@ public:
     template <class V> void Fields(V& v) {
         v("otherCollider", otherCollider);
         v("duration", stay.duration);
-        v("storeSelf", storeSelf);
-        v("storeCollider", storeCollider);
+        StoreFields(v);
     }
 };
 
 /// Fires with the other object when a collision begins (with otherCollider's object only, when set), after
 /// writing its own object into storeSelf and the other into storeCollider (with no invoker for the writes).
-class IgniterCollisionEnter : public IgniterContact {
+class IgniterCollisionEnter : public IgniterContactStores {
 public:
     eng::Ref<eng::Collider> otherCollider;
-    Variables::VariableProperty storeSelf;
-    Variables::VariableProperty storeCollider;
 
     void OnCollisionBegin(eng::Collider& other) override;
 
     template <class V> void Fields(V& v) {
         v("otherCollider", otherCollider);
-        v("storeSelf", storeSelf);
-        v("storeCollider", storeCollider);
+        StoreFields(v);
     }
 };
 
 /// Fires with the other object when a collision begins with an object whose tag equals withTag, after writing
 /// the two stores as IgniterCollisionEnter.
-class IgniterCollisionEnterTag : public IgniterContact {
+class IgniterCollisionEnterTag : public IgniterContactStores {
 public:
     std::string withTag;
-    Variables::VariableProperty storeSelf;
-    Variables::VariableProperty storeCollider;
 
     void OnCollisionBegin(eng::Collider& other) override;
 
     template <class V> void Fields(V& v) {
         v("withTag", withTag);
-        v("storeSelf", storeSelf);
-        v("storeCollider", storeCollider);
+        StoreFields(v);
     }
 };
 
